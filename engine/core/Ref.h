@@ -3,6 +3,7 @@
 // autorelease() hands that reference to the current AutoreleasePool, which releases it when the pool is
 // drained (the Director drains after every frame). Parents retain their children.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
