@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "engine/io/FileUtils.h"
+
 namespace engine {
 
-TextureCache::TextureCache() : resolver_([](const std::string& name) { return name; }) {}
+TextureCache::TextureCache()
+    : resolver_([](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); }) {}
 
 TextureCache::~TextureCache() = default;
 

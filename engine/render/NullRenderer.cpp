@@ -1,0 +1,45 @@
+#include "engine/render/NullRenderer.h"
+
+#include "engine/render/DrawBatching.h"
+
+namespace engine {
+
+void NullRenderer::beginFrame(const Rect& worldRect, Color4F clear) {
+    frame_ = Frame{worldRect, clear, {}, {}, 0};
+    batchOpen_ = false;
+    clipDepth_ = 0;
+}
+
+void NullRenderer::submit(DrawCommand&& command) {
+    if (command.vertices.empty()) return;
+    if (!(batchOpen_ && canShareDraw(frame_.commands.back(), command))) ++frame_.drawCalls;
+    frame_.commands.push_back(std::move(command));
+    batchOpen_ = true;
+}
+
+void NullRenderer::pushClip(const Rect& worldRect) {
+    frame_.clips.push_back({worldRect, true, frame_.commands.size()});
+    ++clipDepth_;
+    batchOpen_ = false;
+}
+
+void NullRenderer::popClip() {
+    if (clipDepth_ == 0) return;
+    frame_.clips.push_back({Rect{}, false, frame_.commands.size()});
+    --clipDepth_;
+    batchOpen_ = false;
+}
+
+void NullRenderer::endFrame() {
+    openClipsAtEnd_ = clipDepth_;
+    batchOpen_ = false;
+    ++framesEnded_;
+}
+
+size_t NullRenderer::vertexCount() const {
+    size_t n = 0;
+    for (const auto& c : frame_.commands) n += c.vertices.size();
+    return n;
+}
+
+}  // namespace engine
