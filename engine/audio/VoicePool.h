@@ -1,0 +1,43 @@
+#pragma once
+// A fixed number of voices (sound sources) shared by all effects. Choosing a voice for a new effect:
+// a free one, else one whose sound has finished, else the oldest one that does not loop. Loops are never
+// stolen, so an engine hum survives a burst of coin sounds.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class VoicePool {
+public:
+    explicit VoicePool(size_t voices);
+
+    size_t size() const { return slots_.size(); }
+
+    // finished(slot) reports whether the sound in that busy slot has ended by itself.
+    std::optional<size_t> choose(const std::function<bool(size_t)>& finished) const;
+    // Marks the slot busy with a fresh id and returns it.
+    EffectId assign(size_t slot, bool loop);
+    void release(size_t slot);
+
+    std::optional<size_t> find(EffectId id) const;
+    EffectId idAt(size_t slot) const { return slots_[slot].id; }
+    bool busy(size_t slot) const { return slots_[slot].id != kNoEffect; }
+
+private:
+    struct Slot {
+        EffectId id = kNoEffect;
+        bool loop = false;
+        uint64_t started = 0;
+    };
+    std::vector<Slot> slots_;
+    uint64_t clock_ = 0;
+    EffectId nextId_ = 1;
+};
+
+}  // namespace engine
