@@ -1,0 +1,15 @@
+#pragma once
+// Base64 (RFC 4648, standard alphabet) as particle files embed their images: line breaks and other
+// whitespace between the characters are allowed, padding is optional.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Null when a character outside the alphabet appears or padding is misplaced.
+std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/render/EmbeddedImage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/render/Base64.h"
+#include "engine/render/Inflate.h"
+#include "engine/render/TiffImage.h"
+
+namespace engine {
+namespace {
+
+bool isPng(std::span<const uint8_t> b) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return b.size() >= 8 && std::equal(std::begin(kSignature), std::end(kSignature), b.begin());
+}
+
+}  // namespace
+
+bool decodeEmbeddedImage(std::string_view base64Text, Image& out, std::string* error) {
+    auto raw = decodeBase64(base64Text);
+    if (!raw) {
+        if (error) *error = "embedded image is not valid base64";
+        return false;
+    }
+    std::vector<uint8_t> bytes = std::move(*raw);
+    if (!isPng(bytes) && !isTiff(bytes) && isGzipOrZlib(bytes)) {
+        auto inflated = inflateGzipOrZlib(bytes, kMaxEmbeddedImageBytes);
+        if (!inflated) {
+            if (error) *error = "embedded image: damaged or oversized compressed data";
+            return false;
+        }
+        bytes = std::move(*inflated);
+    }
+    if (isPng(bytes)) return Image::decodePng(bytes, out, error);
+    if (isTiff(bytes)) return decodeTiff(bytes, out, error);
+    if (error) *error = "embedded image is neither PNG nor TIFF";
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// The picture a particle file carries inline: base64 text of an image that may be gzipped (or a zlib
+// stream) and is a PNG or a TIFF once unpacked.
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Unpacked images larger than this are refused (a small base64 text can inflate to gigabytes).
+inline constexpr size_t kMaxEmbeddedImageBytes = 64u << 20;
+
+bool decodeEmbeddedImage(std::string_view base64Text, Image& out, std::string* error = nullptr);
+
+}  // namespace engine
