@@ -42,6 +42,8 @@ bool Image::decodePng(std::span<const uint8_t> png, Image& out, std::string* err
         png_image_free(&image);
         return false;
     }
+    bool hadAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    bool wasGray = (image.format & PNG_FORMAT_FLAG_COLOR) == 0;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
@@ -50,6 +52,8 @@ bool Image::decodePng(std::span<const uint8_t> png, Image& out, std::string* err
         return false;
     }
     out = Image(int(image.width), int(image.height), std::move(pixels));
+    out.sourceHadAlpha_ = hadAlpha;
+    out.sourceWasGray_ = wasGray;
     return true;
 }
 

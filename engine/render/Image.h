@@ -37,10 +37,17 @@ public:
 
     void flipVertically();
 
+    // How the PNG was stored: without an alpha channel (and no transparency chunk) and/or in gray.
+    // Bitmap-font pages saved in gray carry the glyph shapes in their luminance.
+    bool sourceHadAlpha() const { return sourceHadAlpha_; }
+    bool sourceWasGray() const { return sourceWasGray_; }
+
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    bool sourceHadAlpha_ = true;
+    bool sourceWasGray_ = false;
 };
 
 }  // namespace engine
