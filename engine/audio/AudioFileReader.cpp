@@ -1,16 +1,13 @@
 #include "engine/audio/AudioFileReader.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
 std::shared_ptr<const AudioBytes> readAudioFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<AudioBytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    return bytes;
+    auto data = FileUtils::getInstance().getDataFromFile(file);
+    if (!data) return nullptr;
+    return std::make_shared<const AudioBytes>(std::move(*data));
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Null when the file cannot be found or read.
+// Null when the file cannot be found or read. readAudioFile looks names up through FileUtils.
 using AudioFileReader = std::function<std::shared_ptr<const AudioBytes>(const std::string& file)>;
 
 std::shared_ptr<const AudioBytes> readAudioFile(const std::string& file);

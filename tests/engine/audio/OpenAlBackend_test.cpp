@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioEngine.h"
+#include "engine/io/FileUtils.h"
 #include "tests/engine/audio/OggTone.h"
 
 using engine::AudioBytes;
@@ -150,9 +154,22 @@ TEST_F(OpenAlNullDevice, MusicStreamsLoopsPausesAndEnds) {
     EXPECT_EQ(reads["long.ogg"], 1);  // kept compressed after the first read
 }
 
-TEST_F(OpenAlNullDevice, TheSharedEngineOpensTheDevice) {
+TEST_F(OpenAlNullDevice, TheSharedEngineOpensTheDeviceAndFindsAssetsByName) {
+    const auto root = std::filesystem::temp_directory_path() / ("rf_audio_" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "sounds");
+    rftest::writeOggTone((root / "sounds/click.ogg").string(), 1, 8000, 0.1, 500.0);
+    auto& fileUtils = engine::FileUtils::getInstance();
+    const auto oldRoot = fileUtils.assetRoot();
+    fileUtils.setAssetRoot(root.string());
+
     engine::AudioEngine::end();
     engine::AudioEngine::setBackendFactory({});
-    EXPECT_STREQ(engine::AudioEngine::shared().backendName(), "openal");
+    auto& audio = engine::AudioEngine::shared();
+    EXPECT_STREQ(audio.backendName(), "openal");
+    EXPECT_NE(audio.playEffect("sounds/click.ogg"), engine::kNoEffect);
+    EXPECT_EQ(audio.playEffect("sounds/none.ogg"), engine::kNoEffect);
     engine::AudioEngine::end();
+
+    fileUtils.setAssetRoot(oldRoot);
+    std::filesystem::remove_all(root);
 }
