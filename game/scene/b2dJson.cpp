@@ -1,0 +1,419 @@
+#include "game/scene/b2dJson.h"
+
+#include "game/scene/Box2DInputChecks.h"
+#include "game/scene/SceneJsonValues.h"
+
+#include <json/reader.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+using scene_json::element;
+using scene_json::member;
+using scene_json::readBool;
+using scene_json::readFiniteFloat;
+using scene_json::readFiniteVec2;
+using scene_json::readFloat;
+using scene_json::readInt;
+using scene_json::readString;
+using scene_json::readVec2;
+
+namespace {
+
+constexpr float kChunkWidth = 1000.f;
+
+bool readWholeFile(const char* filename, std::string& contents) {
+    std::ifstream in(filename, std::ios::binary);
+    if (!in) return false;
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool parseJson(const std::string& text, Json::Value& value, std::string& errorMsg) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["allowComments"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    bool ok;
+    try {
+        ok = reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    } catch (const std::exception& e) {
+        // JsonCpp throws, rather than reports, when nesting passes its depth limit.
+        ok = false;
+        errors = e.what();
+    }
+    if (!ok) {
+        errorMsg = "Failed to parse JSON:\n" + errors;
+        value = Json::Value();
+    }
+    return ok;
+}
+
+bool readTextFile(const char* filename, std::string& text, std::string& errorMsg) {
+    if (!readWholeFile(filename, text)) {
+        errorMsg = std::string("Could not open file '") + filename + "' for reading";
+        return false;
+    }
+    return true;
+}
+
+b2BodyType bodyTypeFrom(int type) {
+    switch (type) {
+        case 1: return b2_kinematicBody;
+        case 2: return b2_dynamicBody;
+        default: return b2_staticBody;
+    }
+}
+
+// Ghost vertex for an open chain end without one in the file: the end segment carried on.
+b2Vec2 extendSegment(b2Vec2 end, b2Vec2 inner) { return end + (end - inner); }
+
+bool isGear(const Json::Value& jointValue) { return readString(member(jointValue, "type")) == "gear"; }
+
+}  // namespace
+
+b2dJson::b2dJson(bool useHumanReadableFloats) : useHumanReadableFloats_(useHumanReadableFloats) {}
+
+void b2dJson::clear() {
+    indexToBody_.clear();
+    bodies_.clear();
+    joints_.clear();
+    images_.clear();
+    bodyNames_.clear();
+    fixtureNames_.clear();
+    jointNames_.clear();
+    imageNames_.clear();
+}
+
+// ---- whole scenes --------------------------------------------------------------------------------
+
+std::unique_ptr<b2World> b2dJson::readFromFile(const char* filename, std::string& errorMsg) {
+    if (!filename) return nullptr;
+    std::string text;
+    if (!readTextFile(filename, text, errorMsg)) return nullptr;
+    return readFromString(text, errorMsg);
+}
+
+std::unique_ptr<b2World> b2dJson::readFromString(const std::string& text, std::string& errorMsg) {
+    Json::Value worldValue;
+    if (!parseJson(text, worldValue, errorMsg)) return nullptr;
+    return buildWorld(worldValue);
+}
+
+std::unique_ptr<b2World> b2dJson::readFromValue(const Json::Value& worldValue) { return buildWorld(worldValue); }
+
+Json::Value b2dJson::valueFromFile(const char* filename, std::string& errorMsg) {
+    Json::Value value;
+    if (!filename) return value;
+    std::string text;
+    if (readTextFile(filename, text, errorMsg)) parseJson(text, value, errorMsg);
+    return value;
+}
+
+std::unique_ptr<b2World> b2dJson::buildWorld(const Json::Value& worldValue) {
+    // A new world starts the tables afresh: joint indices of gear joints and names must not reach
+    // into a world read earlier by the same loader.
+    clear();
+    auto world = std::make_unique<b2World>(readFiniteVec2(member(worldValue, "gravity")));
+    world->SetAllowSleeping(readBool(member(worldValue, "allowSleep")));
+    world->SetAutoClearForces(readBool(member(worldValue, "autoClearForces")));
+    world->SetWarmStarting(readBool(member(worldValue, "warmStarting")));
+    world->SetContinuousPhysics(readBool(member(worldValue, "continuousPhysics")));
+    world->SetSubStepping(readBool(member(worldValue, "subStepping")));
+    readCustomProperties(world.get(), worldValue, worldsWithCustomProperties_);
+    addJ2b2World(worldValue, world.get());
+    return world;
+}
+
+// ---- adding into a world -------------------------------------------------------------------------
+
+bool b2dJson::addFromFile(const char* filename, std::string& errorMsg, b2World* world) {
+    frameByFrame_ = false;
+    if (!filename) return false;
+    std::string text;
+    if (!readTextFile(filename, text, errorMsg)) return false;
+    return addFromString(text, errorMsg, world);
+}
+
+bool b2dJson::addFromString(const std::string& text, std::string& errorMsg, b2World* world) {
+    Json::Value worldValue;
+    if (!parseJson(text, worldValue, errorMsg)) return false;
+    if (frameByFrame_) frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
+    addJ2b2World(frameByFrame_ ? *frameValue_ : worldValue, world);
+    return true;
+}
+
+void b2dJson::addJ2b2World(const Json::Value& worldValue, b2World* world) {
+    if (frameByFrame_ || !world) return;
+    const Json::Value& bodyArray = member(worldValue, "body");
+    const Json::ArrayIndex bodyCount = scene_json::countUntilNull(bodyArray);
+    for (Json::ArrayIndex i = 0; i < bodyCount; ++i) addBody(*world, bodyArray[i], static_cast<int>(i));
+    Json::ArrayIndex next = 0;
+    addJoints(*world, member(worldValue, "joint"), false, next);
+    next = 0;
+    addJoints(*world, member(worldValue, "joint"), true, next);
+    const Json::Value& imageArray = member(worldValue, "image");
+    const Json::ArrayIndex imageCount = scene_json::countUntilNull(imageArray);
+    for (Json::ArrayIndex i = 0; i < imageCount; ++i) addImage(imageArray[i]);
+}
+
+// ---- frame by frame ------------------------------------------------------------------------------
+
+bool b2dJson::addFromFileFrameByFrame(const char* filename, std::string& errorMsg, b2World* world) {
+    frameByFrame_ = true;
+    frameWorld_ = world;
+    if (!filename) return false;
+    std::string text;
+    if (!readTextFile(filename, text, errorMsg)) return false;
+    return addFromString(text, errorMsg, world);
+}
+
+void b2dJson::addFromValueFrameByFrame(Json::Value worldValue, b2World* world, int chunkIndex) {
+    frameByFrame_ = true;
+    chunkIndex_ = chunkIndex;
+    frameWorld_ = world;
+    frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
+}
+
+bool b2dJson::loadFrameByFrame() {
+    if (!frameByFrame_ || frameLoadDone_) return true;
+    if (!frameWorld_ || !frameValue_) {
+        frameLoadDone_ = true;
+        return true;
+    }
+    const Json::Value& bodyValue = element(member(*frameValue_, "body"), nextBodyIndex_);
+    if (!bodyValue.isNull()) {
+        addBody(*frameWorld_, bodyValue, static_cast<int>(nextBodyIndex_));
+        ++nextBodyIndex_;
+        return false;
+    }
+    const Json::Value& jointArray = member(*frameValue_, "joint");
+    addJoints(*frameWorld_, jointArray, false, nextJointIndex_);
+    addJoints(*frameWorld_, jointArray, true, nextGearJointIndex_);
+
+    const Json::Value& imageValue = element(member(*frameValue_, "image"), nextImageIndex_);
+    ++nextImageIndex_;
+    if (imageValue.isNull()) {
+        frameLoadDone_ = true;
+        return true;
+    }
+    addImage(imageValue);
+    return false;
+}
+
+// ---- items ---------------------------------------------------------------------------------------
+
+void b2dJson::addBody(b2World& world, const Json::Value& bodyValue, int index) {
+    b2Body* body = createBody(world, bodyValue);
+    readCustomProperties(body, bodyValue, bodiesWithCustomProperties_);
+    bodies_.push_back(body);
+    indexToBody_[index] = body;
+}
+
+void b2dJson::addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next) {
+    const Json::ArrayIndex count = scene_json::countUntilNull(jointArray);
+    for (; next < count; ++next) {
+        const Json::Value& jointValue = jointArray[next];
+        if (isGear(jointValue) != gears) continue;
+        b2Joint* joint = createJoint(world, jointValue);
+        if (!joint) continue;
+        readCustomProperties(joint, jointValue, jointsWithCustomProperties_);
+        joints_.push_back(joint);
+    }
+    // Past the end of the array (also when it stopped at a null entry), so later steps make no more.
+    next = std::max<Json::ArrayIndex>(next, jointArray.isArray() ? jointArray.size() : 0);
+}
+
+void b2dJson::addImage(const Json::Value& imageValue) {
+    std::shared_ptr<b2dJsonImage> image = createImage(imageValue);
+    readCustomProperties(image.get(), imageValue, imagesWithCustomProperties_);
+    if (!image->name.empty()) imageNames_[image.get()] = image->name;
+    images_.push_back(std::move(image));
+}
+
+b2Body* b2dJson::createBody(b2World& world, const Json::Value& bodyValue) {
+    const std::string name = readString(member(bodyValue, "name"));
+
+    b2BodyDef def;
+    def.type = bodyTypeFrom(readInt(member(bodyValue, "type")));
+    def.position = readFiniteVec2(member(bodyValue, "position"));
+    def.angle = readFiniteFloat(member(bodyValue, "angle"));
+    def.linearVelocity = readFiniteVec2(member(bodyValue, "linearVelocity"));
+    def.angularVelocity = readFiniteFloat(member(bodyValue, "angularVelocity"));
+    // Box2D asserts on negative damping; no editor writes one, so a negative value is taken as none.
+    def.linearDamping = std::max(0.f, readFiniteFloat(member(bodyValue, "linearDamping")));
+    def.angularDamping = std::max(0.f, readFiniteFloat(member(bodyValue, "angularDamping")));
+    def.gravityScale = readFiniteFloat(member(bodyValue, "gravityScale"), 1.f);
+    def.allowSleep = readBool(member(bodyValue, "allowSleep"), true);
+    def.awake = readBool(member(bodyValue, "awake"));
+    def.fixedRotation = readBool(member(bodyValue, "fixedRotation"));
+    def.bullet = readBool(member(bodyValue, "bullet"));
+    def.enabled = readBool(member(bodyValue, "active"), true);
+    if (frameByFrame_) {
+        def.position.x += static_cast<float>(chunkIndex_) * kChunkWidth;
+        if (!b2IsValid(def.position.x)) def.position.x = 0.f;
+    }
+
+    b2Body* body = world.CreateBody(&def);
+
+    if (!name.empty()) {
+        bodyNames_[body] = name;
+        if (name == "coin") coinBodies.push_back(body);
+        else if (name == "bridge_part") bridgePartBodies.push_back(body);
+        else if (name == "timeAdder") timeAdderBodies.push_back(body);
+        else if (name == "wall_body") wallBody = body;
+        else if (name == "ground_body") groundBody = body;
+    }
+
+    const Json::Value& fixtureArray = member(bodyValue, "fixture");
+    const Json::ArrayIndex fixtureCount = scene_json::countUntilNull(fixtureArray);
+    for (Json::ArrayIndex i = 0; i < fixtureCount; ++i) createFixture(*body, fixtureArray[i]);
+
+    b2MassData massData;
+    massData.mass = readFiniteFloat(member(bodyValue, "massData-mass"));
+    massData.center = readFiniteVec2(member(bodyValue, "massData-center"));
+    massData.I = readFiniteFloat(member(bodyValue, "massData-I"));
+    if (box2d_checks::massDataIsUsable(*body, massData)) body->SetMassData(&massData);
+    return body;
+}
+
+void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
+    b2FixtureDef def;
+    def.restitution = readFiniteFloat(member(fixtureValue, "restitution"));
+    def.friction = readFiniteFloat(member(fixtureValue, "friction"));
+    def.density = readFiniteFloat(member(fixtureValue, "density"));
+    def.isSensor = readBool(member(fixtureValue, "sensor"));
+    def.filter.categoryBits = static_cast<uint16>(readInt(member(fixtureValue, "filter-categoryBits"), 1));
+    def.filter.maskBits = static_cast<uint16>(readInt(member(fixtureValue, "filter-maskBits"), 65535));
+    def.filter.groupIndex = static_cast<int16>(readInt(member(fixtureValue, "filter-groupIndex")));
+
+    b2CircleShape circle;
+    b2EdgeShape edge;
+    b2ChainShape chain;
+    b2PolygonShape polygon;
+
+    if (const Json::Value& c = member(fixtureValue, "circle"); !c.isNull()) {
+        circle.m_radius = readFiniteFloat(member(c, "radius"));
+        circle.m_p = readFiniteVec2(member(c, "center"));
+        def.shape = &circle;
+    } else if (const Json::Value& e = member(fixtureValue, "edge"); !e.isNull()) {
+        // Two-sided, as the format's edges always were; the ghost vertices are kept for reference.
+        edge.SetTwoSided(readFiniteVec2(member(e, "vertex1")), readFiniteVec2(member(e, "vertex2")));
+        if (readBool(member(e, "hasVertex0"))) edge.m_vertex0 = readFiniteVec2(member(e, "vertex0"));
+        if (readBool(member(e, "hasVertex3"))) edge.m_vertex3 = readFiniteVec2(member(e, "vertex3"));
+        def.shape = &edge;
+    } else if (const Json::Value& loop = member(fixtureValue, "loop"); !loop.isNull()) {
+        bool finite = false;
+        std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(loop, "vertices"), finite);
+        points = box2d_checks::withoutCloseNeighbours(points, true);
+        if (!finite || points.size() < 3) return;
+        chain.CreateLoop(points.data(), static_cast<int32>(points.size()));
+        def.shape = &chain;
+    } else if (const Json::Value& open = member(fixtureValue, "chain"); !open.isNull()) {
+        bool finite = false;
+        std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(open, "vertices"), finite);
+        points = box2d_checks::withoutCloseNeighbours(points, false);
+        if (!finite || points.size() < 2) return;
+        const size_t n = points.size();
+        b2Vec2 prev = extendSegment(points[0], points[1]);
+        b2Vec2 next = extendSegment(points[n - 1], points[n - 2]);
+        if (readBool(member(open, "hasPrevVertex"))) prev = readFiniteVec2(member(open, "prevVertex"), prev);
+        if (readBool(member(open, "hasNextVertex"))) next = readFiniteVec2(member(open, "nextVertex"), next);
+        if (!prev.IsValid()) prev = points[0];
+        if (!next.IsValid()) next = points[n - 1];
+        chain.CreateChain(points.data(), static_cast<int32>(n), prev, next);
+        def.shape = &chain;
+    } else if (const Json::Value& p = member(fixtureValue, "polygon"); !p.isNull()) {
+        bool finite = false;
+        std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(p, "vertices"), finite);
+        if (points.size() > b2_maxPolygonVertices) {
+            std::cout << "Ignoring polygon fixture with too many vertices.\n";
+            return;
+        }
+        if (points.size() < 2) {
+            std::cout << "Ignoring polygon fixture less than two vertices.\n";
+            return;
+        }
+        if (points.size() == 2) {
+            std::cout << "Creating edge shape instead of polygon with two vertices.\n";
+            edge.SetTwoSided(points[0], points[1]);
+            if (!finite) return;
+            def.shape = &edge;
+        } else {
+            if (!box2d_checks::polygonIsUsable(points)) return;
+            polygon.Set(points.data(), static_cast<int32>(points.size()));
+            def.shape = &polygon;
+        }
+    } else {
+        return;
+    }
+
+    // Mass that would leave the body without positive inertia makes Box2D abort; such a fixture keeps
+    // its collision but adds no mass (the file's own mass data replaces fixture mass anyway).
+    if (!box2d_checks::fixtureKeepsMassValid(body, *def.shape, def.density)) def.density = 0.f;
+    b2Fixture* fixture = body.CreateFixture(&def);
+    readCustomProperties(fixture, fixtureValue, fixturesWithCustomProperties_);
+    const std::string name = readString(member(fixtureValue, "name"));
+    if (!name.empty()) fixtureNames_[fixture] = name;
+}
+
+std::shared_ptr<b2dJsonImage> b2dJson::createImage(const Json::Value& imageValue) {
+    auto image = std::make_shared<b2dJsonImage>();
+    if (const Json::Value& b = member(imageValue, "body"); b.isInt()) image->body = getBodyByIndex(b.asInt());
+    if (const Json::Value& n = member(imageValue, "name"); n.isString()) image->name = n.asString();
+    if (const Json::Value& f = member(imageValue, "file"); f.isString()) image->file = f.asString();
+    image->center = readVec2(member(imageValue, "center"));
+    image->angle = readFloat(member(imageValue, "angle"));
+    image->scale = readFloat(member(imageValue, "scale"));
+    image->opacity = readFloat(member(imageValue, "opacity"));
+    image->renderOrder = readFloat(member(imageValue, "renderOrder"));
+
+    const Json::Value& tint = member(imageValue, "colorTint");
+    for (Json::ArrayIndex i = 0; i < 4; ++i) {
+        if (const Json::Value& c = element(tint, i); c.isInt()) image->colorTint[i] = c.asInt();
+    }
+    if (const Json::Value& flip = member(imageValue, "flip"); flip.isBool()) image->flip = flip.asBool();
+    if (const Json::Value& filter = member(imageValue, "filter"); filter.isInt()) image->filter = filter.asInt();
+
+    std::vector<b2Vec2> corners = scene_json::readVec2Array(member(imageValue, "corners"));
+    for (size_t i = 0; i < corners.size() && i < image->corners.size(); ++i) image->corners[i] = corners[i];
+
+    const Json::Value& vertices = member(imageValue, "glVertexPointer");
+    const Json::Value& uvs = member(imageValue, "glTexCoordPointer");
+    if (vertices.isArray() && uvs.isArray() && vertices.size() == uvs.size()) {
+        image->points = scene_json::readFloatArray(vertices);
+        image->uvCoords = scene_json::readFloatArray(uvs);
+        image->numPoints = static_cast<int>(vertices.size() / 2);
+    }
+    if (const Json::Value& elements = member(imageValue, "glDrawElements"); elements.isArray()) {
+        image->indices.reserve(elements.size());
+        for (const Json::Value& index : elements) image->indices.push_back(static_cast<uint16_t>(readInt(index)));
+        image->numIndices = static_cast<int>(image->indices.size());
+    }
+    return image;
+}
+
+template <class Item>
+void b2dJson::readCustomProperties(Item* item, const Json::Value& itemValue, std::vector<Item*>& carriers) {
+    if (!item) return;
+    const Json::Value& list = member(itemValue, "customProperties");
+    const Json::ArrayIndex count = scene_json::countUntilNull(list);
+    if (count == 0) return;
+    std::shared_ptr<b2dJsonCustomProperties>& props = customProperties_[item];
+    if (!props) {
+        props = std::make_shared<b2dJsonCustomProperties>();
+        carriers.push_back(item);
+    }
+    for (Json::ArrayIndex i = 0; i < count; ++i) {
+        const Json::Value& entry = list[i];
+        const std::string name = readString(member(entry, "name"));
+        if (const Json::Value& v = member(entry, "int"); !v.isNull()) props->ints[name] = readInt(v);
+        if (const Json::Value& v = member(entry, "float"); !v.isNull()) props->floats[name] = readFloat(v);
+        if (const Json::Value& v = member(entry, "string"); !v.isNull()) props->strings[name] = readString(v);
+        if (const Json::Value& v = member(entry, "vec2"); !v.isNull()) props->vectors[name] = readVec2(v);
+        if (const Json::Value& v = member(entry, "bool"); !v.isNull()) props->bools[name] = readBool(v);
+    }
+}

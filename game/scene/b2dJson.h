@@ -1,0 +1,167 @@
+#pragma once
+// Loads physics scenes written by the scene editor (b2dJson files) into Box2D worlds and keeps the
+// name tables and registries the game uses to find the parts it needs.
+//
+// Ownership: bodies, fixtures and joints belong to their world; a world made by a read* call belongs
+// to the caller. Image and custom-property records are held by shared pointers, so copies of a loader
+// (the level keeps them in a growable array and hands copies around) share the records, and the last
+// copy to go frees them: no copy can free what another still shows. Look-ups never dereference the
+// items they return, so tables that still name a body the game has destroyed stay safe to query.
+//
+// A loader takes no lock: one thread at a time may use it.
+
+#include "game/scene/b2dJsonCustomProperties.h"
+#include "game/scene/b2dJsonImage.h"
+
+#include <box2d/box2d.h>
+#include <json/value.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class b2dJson {
+public:
+    explicit b2dJson(bool useHumanReadableFloats = false);
+
+    // Empties the index map, the body, joint and image lists and the four name tables.
+    void clear();
+
+    // Whole scenes into a new world (null when the file cannot be read or parsed; a null filename
+    // leaves errorMsg alone).
+    std::unique_ptr<b2World> readFromFile(const char* filename, std::string& errorMsg);
+    std::unique_ptr<b2World> readFromString(const std::string& text, std::string& errorMsg);
+    std::unique_ptr<b2World> readFromValue(const Json::Value& worldValue);
+    // Reads and parses a file without building anything; a null value on any failure.
+    Json::Value valueFromFile(const char* filename, std::string& errorMsg);
+
+    // Adding into an existing world. Each returns whether the text was read and parsed.
+    bool addFromFile(const char* filename, std::string& errorMsg, b2World* world);
+    bool addFromString(const std::string& text, std::string& errorMsg, b2World* world);
+    // Creates every body, joint and image of the value in the world (in frame-by-frame mode: nothing,
+    // the value waits for loadFrameByFrame). World members and world properties are not read.
+    void addJ2b2World(const Json::Value& worldValue, b2World* world);
+
+    // Frame-by-frame: the scene is held, and each loadFrameByFrame call creates one body, then all the
+    // joints, then one image; every body is shifted 1000 m right per chunk number.
+    bool addFromFileFrameByFrame(const char* filename, std::string& errorMsg, b2World* world);
+    void addFromValueFrameByFrame(Json::Value worldValue, b2World* world, int chunkIndex);
+    // One step; true when there is nothing (more) to do.
+    bool loadFrameByFrame();
+
+    bool isFrameByFrame() const { return frameByFrame_; }
+    bool isFrameLoadDone() const { return frameLoadDone_; }
+    int getChunkIndex() const { return chunkIndex_; }
+    b2World* getFrameWorld() const { return frameWorld_; }
+    bool getUseHumanReadableFloats() const { return useHumanReadableFloats_; }
+
+    // Created items in creation order (joints: every non-gear joint before the gear joints).
+    const std::vector<b2Body*>& getBodies() const { return bodies_; }
+    const std::vector<b2Joint*>& getJoints() const { return joints_; }
+    // The body created for the scene's body index, or null.
+    b2Body* getBodyByIndex(int index) const;
+
+    // Name look-ups: one item with the name (null when none), or every one appended to the caller's
+    // list (returning the list's new length).
+    b2Body* getBodyByName(const std::string& name) const;
+    b2Fixture* getFixtureByName(const std::string& name) const;
+    b2Joint* getJointByName(const std::string& name) const;
+    b2dJsonImage* getImageByName(const std::string& name) const;
+    int getBodiesByName(const std::string& name, std::vector<b2Body*>& bodies) const;
+    int getFixturesByName(const std::string& name, std::vector<b2Fixture*>& fixtures) const;
+    int getJointsByName(const std::string& name, std::vector<b2Joint*>& joints) const;
+    int getImagesByName(const std::string& name, std::vector<b2dJsonImage*>& images) const;
+    std::string getBodyName(const b2Body* body) const;
+    std::string getFixtureName(const b2Fixture* fixture) const;
+    std::string getJointName(const b2Joint* joint) const;
+    std::string getImageName(const b2dJsonImage* image) const;
+    // Every image record, by ascending renderOrder.
+    std::vector<b2dJsonImage*> getAllImages() const;
+
+    // Custom properties of an item (a world, body, fixture, joint or image).
+    bool hasCustomInt(const void* item, const std::string& name) const;
+    bool hasCustomFloat(const void* item, const std::string& name) const;
+    bool hasCustomString(const void* item, const std::string& name) const;
+    bool hasCustomVector(const void* item, const std::string& name) const;
+    bool hasCustomBool(const void* item, const std::string& name) const;
+    int getCustomInt(const void* item, const std::string& name, int fallback = 0) const;
+    float getCustomFloat(const void* item, const std::string& name, float fallback = 0.f) const;
+    std::string getCustomString(const void* item, const std::string& name, const std::string& fallback = "") const;
+    b2Vec2 getCustomVector(const void* item, const std::string& name, b2Vec2 fallback = b2Vec2(0.f, 0.f)) const;
+    bool getCustomBool(const void* item, const std::string& name, bool fallback = false) const;
+
+    // The first item of a kind (in reading order) whose property equals the value, or all of them.
+#define RF_B2DJSON_CUSTOM_LOOKUPS(Kind, Type)                                                               \
+    b2Body* getBodyByCustom##Kind(const std::string& name, const Type& value) const;                       \
+    b2Fixture* getFixtureByCustom##Kind(const std::string& name, const Type& value) const;                 \
+    b2Joint* getJointByCustom##Kind(const std::string& name, const Type& value) const;                     \
+    b2dJsonImage* getImageByCustom##Kind(const std::string& name, const Type& value) const;                \
+    int getBodiesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Body*>& out) const; \
+    int getFixturesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Fixture*>& out) const; \
+    int getJointsByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Joint*>& out) const; \
+    int getImagesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2dJsonImage*>& out) const;
+    RF_B2DJSON_CUSTOM_LOOKUPS(Int, int)
+    RF_B2DJSON_CUSTOM_LOOKUPS(Float, float)
+    RF_B2DJSON_CUSTOM_LOOKUPS(String, std::string)
+    RF_B2DJSON_CUSTOM_LOOKUPS(Vector, b2Vec2)
+    RF_B2DJSON_CUSTOM_LOOKUPS(Bool, bool)
+#undef RF_B2DJSON_CUSTOM_LOOKUPS
+
+    // Registries of bodies with reserved names, filled as bodies are created. The level reads them, and
+    // clears wallBody/groundBody and sets chunkCleaned when it cleans a chunk up.
+    b2Body* wallBody = nullptr;                // last body named "wall_body"
+    b2Body* groundBody = nullptr;              // last body named "ground_body"
+    std::vector<b2Body*> coinBodies;           // bodies named "coin", in creation order
+    std::vector<b2Body*> timeAdderBodies;      // bodies named "timeAdder"
+    std::vector<b2Body*> bridgePartBodies;     // bodies named "bridge_part"
+    bool chunkCleaned = false;
+
+private:
+    std::unique_ptr<b2World> buildWorld(const Json::Value& worldValue);
+    b2Body* createBody(b2World& world, const Json::Value& bodyValue);
+    void createFixture(b2Body& body, const Json::Value& fixtureValue);
+    b2Joint* createJoint(b2World& world, const Json::Value& jointValue);
+    std::shared_ptr<b2dJsonImage> createImage(const Json::Value& imageValue);
+    void addBody(b2World& world, const Json::Value& bodyValue, int index);
+    void addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next);
+    void addImage(const Json::Value& imageValue);
+    template <class Item>
+    void readCustomProperties(Item* item, const Json::Value& itemValue, std::vector<Item*>& carriers);
+    const b2dJsonCustomProperties* customPropertiesOf(const void* item) const;
+
+    template <class Item, class Map, class Value>
+    Item* firstByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map,
+                        const std::string& name, const Value& value) const;
+    template <class Item, class Map, class Value>
+    int allByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map, const std::string& name,
+                    const Value& value, std::vector<Item*>& out) const;
+
+    std::shared_ptr<const Json::Value> frameValue_;   // immutable once stored, so copies share it
+    b2World* frameWorld_ = nullptr;
+    Json::ArrayIndex nextBodyIndex_ = 0;
+    Json::ArrayIndex nextJointIndex_ = 0;
+    Json::ArrayIndex nextGearJointIndex_ = 0;
+    Json::ArrayIndex nextImageIndex_ = 0;
+    bool frameLoadDone_ = false;
+    bool frameByFrame_ = false;
+    int chunkIndex_ = 0;
+    bool useHumanReadableFloats_ = false;
+
+    std::map<int, b2Body*> indexToBody_;
+    std::vector<b2Body*> bodies_;
+    std::vector<b2Joint*> joints_;
+    std::vector<std::shared_ptr<b2dJsonImage>> images_;
+
+    std::map<const b2Body*, std::string> bodyNames_;
+    std::map<const b2Fixture*, std::string> fixtureNames_;
+    std::map<const b2Joint*, std::string> jointNames_;
+    std::map<const b2dJsonImage*, std::string> imageNames_;
+
+    std::map<const void*, std::shared_ptr<b2dJsonCustomProperties>> customProperties_;
+    std::vector<b2Body*> bodiesWithCustomProperties_;
+    std::vector<b2Fixture*> fixturesWithCustomProperties_;
+    std::vector<b2Joint*> jointsWithCustomProperties_;
+    std::vector<b2dJsonImage*> imagesWithCustomProperties_;
+    std::vector<b2World*> worldsWithCustomProperties_;
+};
