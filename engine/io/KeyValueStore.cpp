@@ -1,0 +1,210 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+namespace engine {
+namespace {
+
+std::mutex sharedMutex;
+std::unique_ptr<KeyValueStore> sharedStore;
+
+// Binding with an explicit length keeps keys and values exactly as given, NUL bytes included.
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Resets on every path out, so that no statement keeps a read transaction open: an open one would hide
+// other connections' later writes from this one.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    const auto failOpen = [this](const std::string& why) {
+        openError_ = "cannot open the key/value store '" + path_ + "': " + why;
+        sqlite3_finalize(select_);
+        sqlite3_finalize(upsert_);
+        sqlite3_finalize(delete_);
+        select_ = upsert_ = delete_ = nullptr;
+        sqlite3_close(db_);
+        db_ = nullptr;
+    };
+
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        failOpen(db_ ? sqlite3_errmsg(db_) : "out of memory");
+        return;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // journal_mode is stored in the file; synchronous belongs to this connection and is set every time.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY NOT NULL, value);";
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        failOpen(sqlite3_errmsg(db_));
+        return;
+    }
+    const auto prepare = [this](const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+    };
+    if (!prepare("SELECT value FROM store WHERE key = ?1", &select_) ||
+        !prepare("INSERT INTO store(key, value) VALUES(?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &upsert_) ||
+        !prepare("DELETE FROM store WHERE key = ?1", &delete_)) {
+        failOpen(sqlite3_errmsg(db_));
+        return;
+    }
+}
+
+KeyValueStore::~KeyValueStore() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_close(db_);
+}
+
+bool KeyValueStore::fail(const char* what) const {
+    lastError_ = std::string(what) + " failed: " + (db_ ? sqlite3_errmsg(db_) : openError_.c_str());
+    return false;
+}
+
+KeyValueStore::Row KeyValueStore::read(std::string_view key) const {
+    Row row;
+    std::lock_guard lock(mutex_);
+    if (!db_) {
+        fail("read");
+        return row;
+    }
+    StatementUse use(select_);
+    if (bindText(select_, 1, key) != SQLITE_OK) {
+        fail("read");
+        return row;
+    }
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_DONE)
+        return row;
+    if (rc != SQLITE_ROW) {
+        fail("read");
+        return row;
+    }
+    switch (sqlite3_column_type(select_, 0)) {
+        case SQLITE_INTEGER:
+            row.kind = Stored::Integer;
+            row.integer = sqlite3_column_int64(select_, 0);
+            break;
+        case SQLITE_TEXT: {
+            row.kind = Stored::Text;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+            row.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
+            break;
+        }
+        default:
+            row.kind = Stored::Other;
+            break;
+    }
+    return row;
+}
+
+bool KeyValueStore::write(std::string_view key, const int64_t* integer, const std::string_view* text) {
+    std::lock_guard lock(mutex_);
+    if (!db_)
+        return fail("write");
+    StatementUse use(upsert_);
+    int rc = bindText(upsert_, 1, key);
+    if (rc == SQLITE_OK)
+        rc = integer ? sqlite3_bind_int64(upsert_, 2, *integer) : bindText(upsert_, 2, *text);
+    if (rc != SQLITE_OK)
+        return fail("write");
+    if (sqlite3_step(upsert_) != SQLITE_DONE)
+        return fail("write");
+    return true;
+}
+
+bool KeyValueStore::getBool(std::string_view key, bool fallback) const {
+    const Row row = read(key);
+    return row.kind == Stored::Integer ? row.integer != 0 : fallback;
+}
+
+int64_t KeyValueStore::getInt(std::string_view key, int64_t fallback) const {
+    const Row row = read(key);
+    return row.kind == Stored::Integer ? row.integer : fallback;
+}
+
+std::string KeyValueStore::getString(std::string_view key, std::string_view fallback) const {
+    Row row = read(key);
+    return row.kind == Stored::Text ? std::move(row.text) : std::string(fallback);
+}
+
+bool KeyValueStore::contains(std::string_view key) const {
+    return read(key).kind != Stored::Absent;
+}
+
+bool KeyValueStore::setBool(std::string_view key, bool value) {
+    const int64_t stored = value ? 1 : 0;
+    return write(key, &stored, nullptr);
+}
+
+bool KeyValueStore::setInt(std::string_view key, int64_t value) {
+    return write(key, &value, nullptr);
+}
+
+bool KeyValueStore::setString(std::string_view key, std::string_view value) {
+    return write(key, nullptr, &value);
+}
+
+bool KeyValueStore::remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    if (!db_)
+        return fail("remove");
+    StatementUse use(delete_);
+    if (bindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE)
+        return fail("remove");
+    return true;
+}
+
+std::string KeyValueStore::lastError() const {
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
+bool KeyValueStore::openShared(const std::string& path, std::string* error) {
+    auto store = std::make_unique<KeyValueStore>(path);
+    if (!store->isOpen()) {
+        if (error)
+            *error = store->openError();
+        return false;
+    }
+    std::lock_guard lock(sharedMutex);
+    sharedStore = std::move(store);
+    return true;
+}
+
+KeyValueStore& KeyValueStore::shared() {
+    std::lock_guard lock(sharedMutex);
+    if (!sharedStore)
+        sharedStore = std::make_unique<KeyValueStore>(":memory:");
+    return *sharedStore;
+}
+
+void KeyValueStore::closeShared() {
+    std::lock_guard lock(sharedMutex);
+    sharedStore.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "engine/io/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/engine/io/TempFolder.h"
+
+using engine::KeyValueStore;
+
+namespace {
+
+// A plain second connection, standing in for the application layer that writes the same table.
+class OutsideWriter {
+public:
+    explicit OutsideWriter(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+            ADD_FAILURE() << sqlite3_errmsg(db_);
+        sqlite3_busy_timeout(db_, 5000);
+    }
+    ~OutsideWriter() { sqlite3_close(db_); }
+    void exec(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << (message ? message : "?");
+        sqlite3_free(message);
+    }
+    std::string integrityCheck() {
+        sqlite3_stmt* statement = nullptr;
+        std::string result = "no result";
+        if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(KeyValueStore, TypesAndDefaults) {
+    TempFolder temp;
+    KeyValueStore store((temp.path() / "store.db").string());
+    ASSERT_TRUE(store.isOpen()) << store.openError();
+
+    const std::string hostileKey = "'; DROP TABLE store; --";
+    const std::string withNul("a\0b", 3);
+    struct Case {
+        std::string key;
+        std::function<bool(KeyValueStore&, const std::string&)> set;
+        bool asBool;           // read with fallback true
+        int64_t asInt;         // read with fallback -7
+        std::string asString;  // read with fallback "dflt"
+    };
+    const std::vector<Case> cases = {
+        {"absent", nullptr, true, -7, "dflt"},
+        {"bool_true", [](auto& s, auto& k) { return s.setBool(k, true); }, true, 1, "dflt"},
+        {"bool_false", [](auto& s, auto& k) { return s.setBool(k, false); }, false, 0, "dflt"},
+        {"int_zero", [](auto& s, auto& k) { return s.setInt(k, 0); }, false, 0, "dflt"},
+        {"int_min", [](auto& s, auto& k) { return s.setInt(k, std::numeric_limits<int64_t>::min()); }, true,
+         std::numeric_limits<int64_t>::min(), "dflt"},
+        {"int_max", [](auto& s, auto& k) { return s.setInt(k, std::numeric_limits<int64_t>::max()); }, true,
+         std::numeric_limits<int64_t>::max(), "dflt"},
+        {"COINS", [](auto& s, auto& k) { return s.setString(k, "1700"); }, true, -7, "1700"},
+        {"empty_string", [](auto& s, auto& k) { return s.setString(k, ""); }, true, -7, ""},
+        {hostileKey, [](auto& s, auto& k) { return s.setString(k, "x'y\"z"); }, true, -7, "x'y\"z"},
+        {"zażółć 🚙", [&](auto& s, auto& k) { return s.setString(k, withNul); }, true, -7, withNul},
+        {"retyped", [](auto& s, auto& k) { return s.setInt(k, 5) && s.setString(k, "now text"); }, true, -7,
+         "now text"},
+    };
+    for (const Case& c : cases) {
+        if (c.set) {
+            ASSERT_TRUE(c.set(store, c.key)) << c.key << ": " << store.lastError();
+        }
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.getBool(c.key, true), c.asBool) << c.key;
+        EXPECT_EQ(store.getInt(c.key, -7), c.asInt) << c.key;
+        EXPECT_EQ(store.getString(c.key, "dflt"), c.asString) << c.key;
+        EXPECT_EQ(store.contains(c.key), c.set != nullptr) << c.key;
+    }
+    ASSERT_TRUE(store.remove("COINS"));
+    EXPECT_EQ(store.getString("COINS", "0"), "0");
+}
+
+TEST(KeyValueStore, SeesOtherConnectionsWritesAtTheNextGet) {
+    TempFolder temp;
+    const std::string path = (temp.path() / "store.db").string();
+    KeyValueStore game(path);
+    ASSERT_TRUE(game.isOpen()) << game.openError();
+    ASSERT_TRUE(game.setString("COINS", "1200"));
+    EXPECT_EQ(game.getString("COINS"), "1200");
+
+    OutsideWriter cloudRestore(path);
+    cloudRestore.exec(
+        "INSERT OR REPLACE INTO store(key, value) VALUES('COINS', '99999'), ('3engineLevel', 12)");
+    EXPECT_EQ(game.getString("COINS"), "99999");
+    EXPECT_EQ(game.getInt("3engineLevel"), 12);
+
+    KeyValueStore other(path);
+    ASSERT_TRUE(other.setBool("0level_unlocked", true));
+    EXPECT_TRUE(game.getBool("0level_unlocked"));
+    cloudRestore.exec("DELETE FROM store WHERE key = 'COINS'");
+    EXPECT_EQ(game.getString("COINS", "0"), "0");
+}
+
+TEST(KeyValueStore, WaitsForAnotherWriterInsteadOfFailing) {
+    TempFolder temp;
+    const std::string path = (temp.path() / "store.db").string();
+    KeyValueStore store(path);
+    ASSERT_TRUE(store.isOpen());
+    OutsideWriter other(path);
+    other.exec("BEGIN IMMEDIATE; INSERT INTO store(key, value) VALUES('held', 1)");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    const bool written = store.setInt("mine", 2);
+    release.join();
+    EXPECT_TRUE(written) << store.lastError();
+    EXPECT_EQ(store.getInt("held"), 1);
+    EXPECT_EQ(store.getInt("mine"), 2);
+}
+
+TEST(KeyValueStore, OpenFailuresAreReportedAndHarmless) {
+    TempFolder temp;
+    std::ofstream(temp.path() / "garbage.db") << std::string(4096, 'x');
+    const std::vector<std::string> paths = {
+        (temp.path() / "no/such/folder/store.db").string(), (temp.path() / "garbage.db").string(),
+        temp.path().string(),  // a folder
+    };
+    for (const std::string& path : paths) {
+        KeyValueStore store(path);
+        EXPECT_FALSE(store.isOpen()) << path;
+        EXPECT_NE(store.openError().find(path), std::string::npos) << store.openError();
+        EXPECT_EQ(store.getInt("k", 3), 3);
+        EXPECT_EQ(store.getString("k", "d"), "d");
+        EXPECT_FALSE(store.setInt("k", 1));
+        EXPECT_FALSE(store.lastError().empty());
+    }
+}
+
+TEST(KeyValueStore, SharedInstanceIsInMemoryUntilTheHostOpensIt) {
+    TempFolder temp;
+    KeyValueStore::closeShared();
+    EXPECT_TRUE(KeyValueStore::shared().isOpen());
+    EXPECT_TRUE(KeyValueStore::shared().setInt("before", 1));
+
+    const std::string path = (temp.path() / "shared.db").string();
+    std::string error;
+    ASSERT_TRUE(KeyValueStore::openShared(path, &error)) << error;
+    EXPECT_FALSE(KeyValueStore::shared().contains("before"));
+    ASSERT_TRUE(KeyValueStore::shared().setString("COINS", "5"));
+    EXPECT_EQ(KeyValueStore(path).getString("COINS"), "5");
+
+    EXPECT_FALSE(KeyValueStore::openShared((temp.path() / "missing/x.db").string(), &error));
+    EXPECT_NE(error.find("missing/x.db"), std::string::npos);
+    EXPECT_EQ(KeyValueStore::shared().path(), path);  // the failed open kept the store that was open
+    KeyValueStore::closeShared();
+}
+
+// The store must survive the process dying at any instant: a writer child is killed with SIGKILL many
+// times at random moments; after each kill the database must be intact, no acknowledged generation may
+// be lost, and the keys of a generation cut short hold the new value up to some key and the old one
+// after it.
+TEST(KeyValueStoreKill, EveryRestartFindsAnIntactStoreWithOldOrNewValues) {
+    TempFolder temp;
+    const std::string path = (temp.path() / "killed.db").string();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(500, 40000);
+
+    constexpr int kRounds = 60;
+    int64_t lastK0 = 0;
+    int cutShort = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl(RF_STORE_WRITER, RF_STORE_WRITER, path.c_str(), fd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with status " << WEXITSTATUS(status);
+
+        int64_t acknowledged = 0;
+        std::vector<char> reports;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+            reports.insert(reports.end(), buffer, buffer + got);
+        close(fds[0]);
+        if (reports.size() >= sizeof acknowledged)
+            std::memcpy(&acknowledged, reports.data() + (reports.size() / 8 - 1) * 8, sizeof acknowledged);
+
+        ASSERT_EQ(OutsideWriter(path).integrityCheck(), "ok") << "round " << round;
+        KeyValueStore store(path);
+        ASSERT_TRUE(store.isOpen()) << store.openError();
+        std::vector<int64_t> values;
+        for (int i = 0; i < 5; ++i) values.push_back(store.getInt("k" + std::to_string(i), 0));
+        const std::string s = store.getString("s", "gen-0");
+        ASSERT_EQ(s.rfind("gen-", 0), 0u) << s;
+        values.push_back(std::stoll(s.substr(4)));
+        const bool b = store.getBool("b", false);
+
+        const int64_t newest = values.front();
+        for (size_t i = 1; i < values.size(); ++i) {
+            ASSERT_LE(values[i], values[i - 1]) << "round " << round << " key " << i;
+            ASSERT_GE(values[i], newest - 1) << "round " << round << " key " << i;
+        }
+        if (values.back() != newest) {
+            ++cutShort;
+            EXPECT_EQ(b, ((newest - 1) & 1) != 0) << "round " << round;
+        }
+        ASSERT_GE(newest, acknowledged) << "round " << round << ": an acknowledged write was lost";
+        if (newest == acknowledged) {
+            EXPECT_EQ(values.back(), acknowledged);
+            EXPECT_EQ(b, (acknowledged & 1) != 0);
+        }
+        ASSERT_GE(newest, lastK0) << "round " << round << ": the store went back in time";
+        lastK0 = newest;
+    }
+    EXPECT_GT(lastK0, 0) << "the writer never got to write";
+    std::printf("kill test: %d kills, %lld generations written, %d kills cut a generation short\n", kRounds,
+                static_cast<long long>(lastK0), cutShort);
+}
+
+}  // namespace
