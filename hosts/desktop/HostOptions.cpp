@@ -1,0 +1,185 @@
+#include "hosts/desktop/HostOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool parseInt(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && !text.empty();
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+// "960x640": both sides whole, positive and of a size a GPU can hold.
+bool parseFrame(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long lw = 0, lh = 0;
+    if (!parseInt(text.substr(0, x), lw) || !parseInt(text.substr(x + 1), lh)) return false;
+    if (lw < 16 || lh < 16 || lw > 8192 || lh > 8192) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+}  // namespace
+
+std::string hostUsage() {
+    return "usage: ridgefall [options]\n"
+           "  --frame WxH          frame size in pixels (default 960x640)\n"
+           "  --assets DIR         asset folder (default: the assets folder beside the build)\n"
+           "  --store PATH         key/value store file (default under $XDG_DATA_HOME/ridgefall/)\n"
+           "  --headless           no window and no sound device; fixed 1/60 s frames, as fast as possible\n"
+           "  --renderer null|gles drawing backend when headless (default: gles if screenshots are taken)\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --frames N           stop after N frames\n"
+           "  --script FILE        timed inputs, one command a line\n"
+           "  --events             print the event log (JSON lines) on standard output\n"
+           "  --stats              print one JSON line of run figures at exit\n"
+           "  --help               this text\n";
+}
+
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, OptionsError& error) {
+    HostOptions o;
+    auto fail = [&](std::string message) -> std::optional<HostOptions> {
+        error.message = std::move(message);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        auto flag = [&](bool& out) {
+            if (inlineValue) return false;
+            out = true;
+            return true;
+        };
+        std::string v;
+        if (name == "--frame") {
+            if (!value(v)) return fail("option --frame needs a value WxH");
+            if (!parseFrame(v, o.frameWidth, o.frameHeight))
+                return fail("option --frame: '" + v + "' is not WxH with sides from 16 to 8192");
+        } else if (name == "--assets") {
+            if (!value(v) || v.empty()) return fail("option --assets needs a folder");
+            o.assetsDir = v;
+        } else if (name == "--store") {
+            if (!value(v) || v.empty()) return fail("option --store needs a path");
+            o.storePath = v;
+        } else if (name == "--script") {
+            if (!value(v) || v.empty()) return fail("option --script needs a file");
+            o.scriptPath = v;
+        } else if (name == "--renderer") {
+            if (!value(v)) return fail("option --renderer needs null or gles");
+            if (v == "null") o.renderer = RendererChoice::Null;
+            else if (v == "gles") o.renderer = RendererChoice::Gles;
+            else return fail("option --renderer: '" + v + "' is neither null nor gles");
+        } else if (name == "--seconds") {
+            double s = 0;
+            if (!value(v)) return fail("option --seconds needs a number");
+            if (!parseSeconds(v, s) || s <= 0) return fail("option --seconds: '" + v + "' is not a positive number");
+            o.seconds = s;
+        } else if (name == "--frames") {
+            long n = 0;
+            if (!value(v)) return fail("option --frames needs a number");
+            if (!parseInt(v, n) || n <= 0) return fail("option --frames: '" + v + "' is not a positive whole number");
+            o.frames = n;
+        } else if (name == "--headless") {
+            if (!flag(o.headless)) return fail("option --headless takes no value");
+        } else if (name == "--events") {
+            if (!flag(o.events)) return fail("option --events takes no value");
+        } else if (name == "--stats") {
+            if (!flag(o.stats)) return fail("option --stats takes no value");
+        } else if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else {
+            return fail("unknown option '" + args[i] + "'");
+        }
+    }
+    if (o.seconds && o.frames) return fail("options --seconds and --frames exclude each other");
+    if (o.renderer != RendererChoice::Automatic && !o.headless)
+        return fail("option --renderer applies only with --headless");
+    return o;
+}
+
+std::string findAssetsBeside(const std::string& executablePath) {
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(fs::path(executablePath), ec).parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up) {
+        if (fs::is_directory(dir / "assets", ec)) return (dir / "assets").string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
+std::string defaultStorePath() {
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local/share";
+    else base = fs::temp_directory_path();
+    return (base / "ridgefall" / "store.db").string();
+}
+
+bool checkHostFiles(HostOptions& o, const std::string& executablePath, OptionsError& error) {
+    std::error_code ec;
+    if (o.assetsDir.empty()) {
+        o.assetsDir = findAssetsBeside(executablePath);
+        if (o.assetsDir.empty()) {
+            error.message = "no assets folder found beside " + executablePath + "; give one with --assets";
+            return false;
+        }
+    } else if (!fs::is_directory(o.assetsDir, ec)) {
+        error.message = "option --assets: no such folder '" + o.assetsDir + "'";
+        return false;
+    }
+    if (!o.scriptPath.empty()) {
+        std::ifstream script(o.scriptPath);
+        if (!script) {
+            error.message = "option --script: cannot read '" + o.scriptPath + "'";
+            return false;
+        }
+    }
+    if (o.storePath.empty()) o.storePath = defaultStorePath();
+    const fs::path folder = fs::path(o.storePath).parent_path();
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (!fs::is_directory(folder, ec)) {
+            error.message = "option --store: cannot create the folder '" + folder.string() + "'";
+            return false;
+        }
+    }
+    if (fs::is_directory(o.storePath, ec)) {
+        error.message = "option --store: '" + o.storePath + "' is a folder, not a file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

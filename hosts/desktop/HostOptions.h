@@ -1,0 +1,45 @@
+#pragma once
+// The command line of the ridgefall executable. Parsing only looks at the words; checkHostFiles then
+// looks at the file system. Either reports a message that names the culprit, and the host exits 2.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class RendererChoice { Automatic, Null, Gles };
+
+struct HostOptions {
+    int frameWidth = 960;
+    int frameHeight = 640;
+    std::string assetsDir;  // empty: found beside the executable
+    std::string storePath;  // empty: under the user's data folder
+    bool headless = false;
+    RendererChoice renderer = RendererChoice::Automatic;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::string scriptPath;
+    bool events = false;
+    bool stats = false;
+    bool help = false;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+// args excludes the program name. Accepts "--name value" and "--name=value".
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, OptionsError& error);
+
+// The assets folder must exist, the script must be readable; fills in the defaulted paths.
+bool checkHostFiles(HostOptions& options, const std::string& executablePath, OptionsError& error);
+
+// The assets folder nearest the executable: beside it or in one of the three folders above.
+std::string findAssetsBeside(const std::string& executablePath);
+// $XDG_DATA_HOME/ridgefall/store.db, else ~/.local/share/ridgefall/store.db.
+std::string defaultStorePath();
+
+std::string hostUsage();
+
+}  // namespace host

@@ -1,0 +1,145 @@
+#include "hosts/desktop/Script.h"
+
+#include <gtest/gtest.h>
+
+#include "hosts/desktop/ScriptPlayer.h"
+
+using host::ScriptCommand;
+using Kind = ScriptCommand::Kind;
+
+namespace {
+
+std::vector<ScriptCommand> parseOk(const std::string& text) {
+    std::string error;
+    auto commands = host::parseScript(text, "s.txt", error);
+    EXPECT_TRUE(commands) << error;
+    return commands ? *commands : std::vector<ScriptCommand>{};
+}
+
+// Records what the player asks of the host, one line per call.
+struct Recorder : host::ScriptTarget {
+    std::vector<std::string> calls;
+    std::vector<std::string> menuFrames{"play.png"};
+    void touchDown(int id, float x, float y) override { add("down", id, x, y); }
+    void touchUp(int id, float x, float y) override { add("up", id, x, y); }
+    void backKey() override { calls.push_back("back"); }
+    void enterBackground() override { calls.push_back("background"); }
+    void enterForeground() override { calls.push_back("foreground"); }
+    void requestScreenshot(const std::string& path) override { calls.push_back("shot " + path); }
+    void setAutopilot(bool on) override { calls.push_back(on ? "autopilot on" : "autopilot off"); }
+    void quit() override { calls.push_back("quit"); }
+    bool press(const std::string& frame) override {
+        calls.push_back("press " + frame);
+        return std::find(menuFrames.begin(), menuFrames.end(), frame) != menuFrames.end();
+    }
+    void add(const char* what, int id, float x, float y) {
+        calls.push_back(std::string(what) + " " + std::to_string(id - host::ScriptPlayer::kFirstTouchId) + " " +
+                        std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+};
+
+}  // namespace
+
+TEST(Script, ParsesEveryCommandInTimeOrder) {
+    const auto c = parseOk(
+        "# a comment line\n"
+        "at 2 quit\n"
+        "at 0.5 touch 700 320 hold 1.5   # trailing comment\n"
+        "\r\n"
+        "at 0 down 10 20\n"
+        "at 0.1 up 11 21\n"
+        "at 1 back\n"
+        "at 1 background\n"
+        "at 1.2 foreground\n"
+        "at 1.5 screenshot out/my shot#1.png\n"
+        "at 1.6 autopilot on\n"
+        "at 1.7 press btn_play.png\n"
+        "at 0.6 touch 1 2\n");
+    ASSERT_EQ(c.size(), 11u);
+    const Kind order[] = {Kind::Down, Kind::Up, Kind::Touch, Kind::Touch, Kind::Back, Kind::Background,
+                          Kind::Foreground, Kind::Screenshot, Kind::Autopilot, Kind::Press, Kind::Quit};
+    for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].kind, order[i]) << i;
+    EXPECT_FLOAT_EQ(c[2].x, 700);
+    EXPECT_FLOAT_EQ(c[2].y, 320);
+    EXPECT_DOUBLE_EQ(c[2].hold, 1.5);
+    EXPECT_EQ(c[2].line, 3);
+    EXPECT_DOUBLE_EQ(c[3].hold, 0);
+    EXPECT_EQ(c[7].text, "out/my shot#1.png");
+    EXPECT_TRUE(c[8].on);
+    EXPECT_EQ(c[9].text, "btn_play.png");
+}
+
+TEST(Script, BadLinesAreNamedByNumber) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"touch 1 2", "line 1"},
+        {"at\n", "line 1"},
+        {"at x back", "'x'"},
+        {"at -1 back", "'-1'"},
+        {"\nat 1 jump", "line 2: unknown command 'jump'"},
+        {"at 1 touch 5", "touch takes"},
+        {"at 1 touch a b", "coordinates"},
+        {"at 1 touch 1 2 hold", "touch takes"},
+        {"at 1 touch 1 2 wait 3", "hold D"},
+        {"at 1 down 1", "down takes"},
+        {"at 1 back now", "back takes no arguments"},
+        {"at 1 screenshot", "PATH"},
+        {"at 1 autopilot maybe", "on or off"},
+        {"at 1 press", "press takes"},
+        {"at 1 press a b", "press takes"},
+        {"at 1 up 3 4", "up without"},
+        {"at 2 down 1 1\nat 1 up 1 1", "line 2: up without"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(host::parseScript(c.text, "s.txt", error)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.rfind("s.txt line ", 0), 0u) << error;
+    }
+}
+
+TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
+    host::ScriptPlayer player(parseOk(
+        "at 0 touch 100 50\n"
+        "at 0.05 down 10 10\n"
+        "at 0.05 down 20 20\n"
+        "at 0.1 up 21 21\n"
+        "at 0.1 up 11 11\n"
+        "at 0.1 touch 5 5 hold 0.25\n"
+        "at 0.2 screenshot a.png\n"
+        "at 0.2 autopilot off\n"
+        "at 0.3 back\n"));
+    Recorder r;
+    std::vector<std::vector<std::string>> perFrame;
+    for (int frame = 0; frame < 30 && !player.finished(); ++frame) {
+        r.calls.clear();
+        ASSERT_TRUE(player.advance(frame / 20.0, r).ok);
+        perFrame.push_back(r.calls);
+    }
+    using V = std::vector<std::string>;
+    EXPECT_EQ(perFrame[0], (V{"down 0 100,50"}));           // a tap is held for one frame...
+    EXPECT_EQ(perFrame[1], (V{"up 0 100,50", "down 1 10,10", "down 2 20,20"}));
+    EXPECT_EQ(perFrame[2], (V{"up 2 21,21", "up 1 11,11", "down 3 5,5"}));  // ups match the latest down
+    EXPECT_EQ(perFrame[4], (V{"shot a.png", "autopilot off"}));
+    EXPECT_EQ(perFrame[6], (V{"back"}));
+    EXPECT_EQ(perFrame[7], (V{"up 3 5,5"}));  // held from 0.1 to 0.35
+    EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, QuitStopsAndAMissingMenuItemExitsThree) {
+    Recorder r;
+    host::ScriptPlayer quitting(parseOk("at 0 quit\nat 0 back\n"));
+    EXPECT_TRUE(quitting.advance(0, r).ok);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"quit"}));
+
+    host::ScriptPlayer pressing(parseOk("at 0 press play.png\nat 1 press shop.png\n"));
+    EXPECT_TRUE(pressing.advance(0, r).ok);
+    const auto outcome = pressing.advance(1, r);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_NE(outcome.message.find("'shop.png'"), std::string::npos);
+    EXPECT_NE(outcome.message.find("line 2"), std::string::npos);
+}
