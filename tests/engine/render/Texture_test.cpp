@@ -1,0 +1,138 @@
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+using rendertest::fixture;
+
+namespace {
+
+std::vector<uint8_t> solid(int w, int h, Image::Rgba c) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    return px;
+}
+
+}  // namespace
+
+TEST(Image, PaletteAndSixteenBitGrayAreExpandedToRgba8) {
+    Image palette, gray;
+    ASSERT_TRUE(Image::loadPng(fixture("images/palette.png"), palette));
+    EXPECT_EQ(palette.width(), 4);
+    EXPECT_EQ(palette.pixel(0, 0), (Image::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(palette.pixel(1, 0), (Image::Rgba{0, 255, 0, 128}));  // tRNS alpha
+    EXPECT_EQ(palette.pixel(2, 1), (Image::Rgba{0, 0, 255, 255}));
+    ASSERT_TRUE(Image::loadPng(fixture("images/gray16.png"), gray));
+    EXPECT_EQ(gray.pixel(0, 0), (Image::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(gray.pixel(1, 0), (Image::Rgba{0, 0, 0, 255}));
+    EXPECT_TRUE(gray.sourceWasGray());
+    EXPECT_FALSE(gray.sourceHadAlpha());
+}
+
+TEST(Image, EncodeDecodeRoundTripAndGarbageIsRefused) {
+    Image original(3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(original.encodePng(png));
+    Image back;
+    ASSERT_TRUE(Image::decodePng(png, back));
+    EXPECT_EQ(back.pixels(), original.pixels());
+
+    std::string error;
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + 30);
+    EXPECT_FALSE(Image::decodePng(truncated, back, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Image::loadPng(fixture("images/missing.png"), back, &error));
+    EXPECT_NE(error.find("missing.png"), std::string::npos);
+}
+
+TEST(Texture, SizesInPixelsAndPointsFollowTheContentScale) {
+    RefPtr<Texture> t = Texture::createFromFile(fixture("sheets/sheet.png"), 2.f);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->pixelSize(), Size(64, 64));
+    EXPECT_EQ(t->contentSize(), Size(32, 32));
+    EXPECT_EQ(t->name(), fixture("sheets/sheet.png"));
+    EXPECT_FALSE(t->isUploaded());  // nothing touched GL
+
+    std::string error;
+    EXPECT_EQ(Texture::createFromPixels(2, 2, std::vector<uint8_t>(15), "short", 1.f, &error), nullptr);
+    EXPECT_NE(error.find("short"), std::string::npos);
+    EXPECT_EQ(Texture::createFromPixels(1, 1, solid(1, 1, {1, 2, 3, 4}), "bad scale", 0.f), nullptr);
+}
+
+TEST(Texture, RepeatWrapIsRefusedForNonPowerOfTwoSides) {
+    RefPtr<Texture> pot = Texture::createFromPixels(4, 8, solid(4, 8, {0, 0, 0, 255}), "pot");
+    RefPtr<Texture> npot = Texture::createFromPixels(6, 8, solid(6, 8, {0, 0, 0, 255}), "npot");
+    EXPECT_TRUE(pot->setParams(TextureParams::linearRepeat()));
+    EXPECT_EQ(pot->params(), TextureParams::linearRepeat());
+    EXPECT_FALSE(npot->setParams(TextureParams::linearRepeat()));
+    EXPECT_EQ(npot->params(), TextureParams::linearClamp());
+    TextureParams nearest{TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::ClampToEdge,
+                          TextureWrap::ClampToEdge};
+    EXPECT_TRUE(npot->setParams(nearest));
+}
+
+TEST(TextureCache, LoadsOnceAndRemovesByNameOrTexture) {
+    TextureCache cache;
+    cache.setPathResolver([](const std::string& name) { return fixture(name); });
+    cache.setContentScale(2.f);
+    Texture* sheet = cache.addImage("sheets/sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(cache.addImage("sheets/sheet.png"), sheet);
+    EXPECT_EQ(cache.get("sheets/sheet.png"), sheet);
+    EXPECT_EQ(sheet->contentScale(), 2.f);
+
+    std::string error;
+    EXPECT_EQ(cache.addImage("sheets/none.png", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    RefPtr<Texture> generated = Texture::createFromPixels(1, 1, solid(1, 1, {9, 9, 9, 9}), "generated");
+    cache.add("particle", generated.get());
+    EXPECT_EQ(cache.get("particle"), generated.get());
+    cache.remove(generated.get());
+    EXPECT_EQ(cache.get("particle"), nullptr);
+    EXPECT_TRUE(cache.remove("sheets/sheet.png"));
+    EXPECT_FALSE(cache.remove("sheets/sheet.png"));
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST(TextureCache, RemoveUnusedKeepsTexturesSomeoneHolds) {
+    TextureCache cache;
+    RefPtr<Texture> held = Texture::createFromPixels(1, 1, solid(1, 1, {1, 1, 1, 1}), "held");
+    cache.add("held", held.get());
+    cache.add("loose", Texture::createFromPixels(1, 1, solid(1, 1, {2, 2, 2, 2}), "loose"));
+    AutoreleasePool::current().drain();
+    cache.removeUnused();
+    EXPECT_NE(cache.get("held"), nullptr);
+    EXPECT_EQ(cache.get("loose"), nullptr);
+}
+
+TEST(TextureCache, ReloadAllRereadsFilesAndRefusesOneThatChangedSize) {
+    auto dir = std::filesystem::temp_directory_path() / "rf_texture_reload";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "t.png").string();
+    ASSERT_TRUE(Image(2, 2, solid(2, 2, {255, 0, 0, 255})).savePng(path));
+
+    TextureCache cache;
+    cache.setPathResolver([](const std::string& name) { return name; });
+    Texture* t = cache.addImage(path);
+    ASSERT_NE(t, nullptr);
+    uint32_t before = Texture::contextGeneration();
+
+    ASSERT_TRUE(Image(2, 2, solid(2, 2, {0, 0, 255, 255})).savePng(path));
+    EXPECT_TRUE(cache.reloadAll());
+    EXPECT_GT(Texture::contextGeneration(), before);
+    EXPECT_EQ(t->image().pixel(1, 1), (Image::Rgba{0, 0, 255, 255}));
+
+    ASSERT_TRUE(Image(4, 4, solid(4, 4, {0, 255, 0, 255})).savePng(path));
+    EXPECT_FALSE(cache.reloadAll());
+    EXPECT_EQ(t->pixelSize(), Size(2, 2));
+    std::filesystem::remove_all(dir);
+}
