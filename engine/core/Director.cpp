@@ -1,0 +1,219 @@
+#include "engine/core/Director.h"
+
+#include <json/value.h>
+
+#include "engine/core/EventLog.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
+
+namespace engine {
+
+namespace {
+// What the event log calls a scene: the class of its first layer (the screen it was built around).
+std::string sceneName(Scene* scene) {
+    if (!scene) return "";
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) scene = transition->inScene();
+    if (!scene) return "";
+    for (Node* child : scene->children())
+        if (dynamic_cast<Layer*>(child)) return child->className();
+    return scene->children().empty() ? scene->className() : scene->children().front()->className();
+}
+}  // namespace
+
+Director& Director::getInstance() {
+    static Director* director = new Director();
+    return *director;
+}
+
+void Director::setFrameSize(float widthPixels, float heightPixels) {
+    if (widthPixels > 0.f && heightPixels > 0.f) frameSize_ = {widthPixels, heightPixels};
+}
+
+void Director::setDesignResolution(float width, float height) {
+    if (width > 0.f && height > 0.f) designSize_ = {width, height};
+}
+
+float Director::frameScale() const { return frameSize_.height / designSize_.height; }
+
+Size Director::visibleSize() const { return {frameSize_.width / frameScale(), designSize_.height}; }
+
+Vec2 Director::convertFrameToWorld(Vec2 framePixels) const {
+    const float scale = frameScale();
+    return Vec2{framePixels.x / scale, (frameSize_.height - framePixels.y) / scale} + visibleOrigin();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    ended_ = false;
+    requests_.push_back({Change::Run, RefPtr<Scene>(scene), nullptr});
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene) requests_.push_back({Change::Replace, RefPtr<Scene>(scene), nullptr});
+}
+
+void Director::pushScene(Scene* scene) {
+    if (scene) requests_.push_back({Change::Push, RefPtr<Scene>(scene), nullptr});
+}
+
+void Director::popScene(TransitionMaker makeTransition) {
+    requests_.push_back({Change::Pop, nullptr, std::move(makeTransition)});
+}
+
+void Director::popSceneWithFade(float duration, Color3B color) {
+    popScene([duration, color](Scene* below) -> Scene* { return TransitionFade::create(duration, below, color); });
+}
+
+bool Director::isTransitionRunning() const {
+    if (dynamic_cast<TransitionScene*>(running_.get())) return true;
+    for (const Request& r : requests_)
+        if (r.change == Change::Pop ? static_cast<bool>(r.maker)
+                                    : dynamic_cast<TransitionScene*>(r.scene.get()) != nullptr)
+            return true;
+    return false;
+}
+
+void Director::transitionFinished(TransitionScene* transition) {
+    // Ahead of anything asked for meanwhile: those wait for the transition to be over.
+    requests_.push_front({Change::TransitionDone, RefPtr<Scene>(transition), nullptr});
+}
+
+void Director::mainLoop(float dt) {
+    if (endRequested_) {
+        endRequested_ = false;
+        purge();
+        AutoreleasePool::current().drain();
+        return;
+    }
+    totalTime_ += dt;
+    ++frames_;
+    EventLog::setGameTime(totalTime_);
+    if (!paused_) {
+        actionManager_.update(dt);
+        scheduler_.update(dt);
+    }
+    applyChanges();
+    if (renderer_) {
+        renderer_->beginFrame(visibleRect(), clearColor_);
+        if (running_) running_->visit(*renderer_, AffineTransform::identity());
+        renderer_->endFrame();
+    }
+    AutoreleasePool::current().drain();
+}
+
+void Director::applyChanges() {
+    while (!requests_.empty()) {
+        if (dynamic_cast<TransitionScene*>(running_.get()) && requests_.front().change != Change::TransitionDone)
+            break;
+        Request request = std::move(requests_.front());
+        requests_.pop_front();
+        apply(request);
+    }
+}
+
+void Director::apply(Request& request) {
+    switch (request.change) {
+        case Change::Run:
+        case Change::Replace:
+            if (stack_.empty()) {
+                stack_.push_back(request.scene);
+                switchTo(request.scene.get(), false);
+                EventLog::emit("scene_run", [&] {
+                    Json::Value f;
+                    f["scene"] = sceneName(request.scene.get());
+                    return f;
+                }());
+            } else {
+                stack_.back() = request.scene;
+                switchTo(request.scene.get(), true);
+                Json::Value f;
+                f["scene"] = sceneName(request.scene.get());
+                f["depth"] = static_cast<Json::UInt64>(stack_.size());
+                EventLog::emit("scene_replaced", f);
+            }
+            break;
+        case Change::Push: {
+            stack_.push_back(request.scene);
+            switchTo(request.scene.get(), false);
+            Json::Value f;
+            f["scene"] = sceneName(request.scene.get());
+            f["depth"] = static_cast<Json::UInt64>(stack_.size());
+            EventLog::emit("scene_pushed", f);
+            break;
+        }
+        case Change::Pop: {
+            if (stack_.size() <= 1) {
+                // Popping the last scene ends the director, as leaving the bottom screen quits.
+                purge();
+                break;
+            }
+            RefPtr<Scene> popped = stack_.back();
+            stack_.pop_back();
+            RefPtr<Scene> below = stack_.back();
+            RefPtr<Scene> next = below;
+            if (request.maker)
+                if (Scene* made = request.maker(below.get())) next = made;
+            stack_.back() = next;
+            switchTo(next.get(), true);
+            Json::Value f;
+            f["scene"] = sceneName(popped.get());
+            f["to"] = sceneName(below.get());
+            f["depth"] = static_cast<Json::UInt64>(stack_.size());
+            EventLog::emit("scene_popped", f);
+            break;
+        }
+        case Change::TransitionDone: {
+            auto* transition = static_cast<TransitionScene*>(request.scene.get());
+            if (running_.get() != transition) break;
+            RefPtr<Scene> in(transition->inScene());
+            for (auto& s : stack_)
+                if (s.get() == transition) s = in;
+            running_ = in;
+            transition->completeTransition();
+            transition->onExit();
+            transition->cleanup();
+            break;
+        }
+    }
+}
+
+void Director::switchTo(Scene* next, bool cleanupPrevious) {
+    RefPtr<Scene> previous = running_;
+    if (auto* transition = dynamic_cast<TransitionScene*>(next)) {
+        transition->setOutgoing(previous.get(), cleanupPrevious);
+        running_ = next;
+        next->onEnter();
+        return;
+    }
+    if (previous) {
+        previous->onExitTransitionDidStart();
+        previous->onExit();
+        if (cleanupPrevious) previous->cleanup();
+    }
+    running_ = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::purge() {
+    if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
+        transition->completeTransition();
+        transition->onExit();
+        transition->cleanup();
+        running_ = transition->inScene();
+    }
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_.reset();
+    requests_.clear();
+    stack_.clear();
+    ended_ = true;
+    paused_ = false;
+}
+
+}  // namespace engine
