@@ -1,0 +1,117 @@
+#include "engine/render/BitmapFont.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+class BitmapFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES);
+        std::string error;
+        font = BitmapFont::load("fonts/test_font.fnt", &error);
+        ASSERT_TRUE(font) << error;
+    }
+    void TearDown() override {
+        font.reset();
+        BitmapFont::purgeCache();
+        TextureCache::shared().removeAll();
+        FileUtils::getInstance().setAssetRoot("");
+    }
+    RefPtr<BitmapFont> font;
+};
+
+}  // namespace
+
+TEST_F(BitmapFontTest, ReadsTheToolsTextFormat) {
+    const BitmapFontData& d = font->data();
+    EXPECT_EQ(d.face, "Test Sans");
+    EXPECT_EQ(d.size, -12);
+    EXPECT_EQ(d.lineHeight, 14.f);
+    ASSERT_EQ(font->pageCount(), 2u);
+    EXPECT_EQ(d.glyphs.at(66).xOffset, -1.f);
+    EXPECT_EQ(d.glyphs.at(66).rect, Rect(8, 0, 6, 10));
+    EXPECT_EQ(d.glyphs.at(322).page, 1);
+    EXPECT_EQ(d.glyphs.count(128512), 1u);
+    EXPECT_EQ(d.kerning(65, 66), -2.f);
+    EXPECT_EQ(d.kerning(66, 65), 0.f);
+    EXPECT_EQ(BitmapFont::load("fonts/test_font.fnt"), font.get());  // kept by name
+
+    // The gray page carries its glyphs in brightness: white glyphs on transparency.
+    const Image& gray = font->page(0)->image();
+    EXPECT_EQ(gray.pixel(2, 2), (Image::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(gray.pixel(20, 20).a, 0);
+}
+
+TEST(BitmapFontData, RejectsWhatItCannotDraw) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"binary", std::string("BMF\x03\x01\x00\x00\x00", 8), "binary"},
+        {"no common", "info face=\"x\"\npage id=0 file=\"a.png\"\nchar id=65 page=0\n", "common"},
+        {"no chars", "common lineHeight=8 pages=1\npage id=0 file=\"a.png\"\n", "no pages or no chars"},
+        {"missing page", "common lineHeight=8 pages=1\npage id=0 file=\"a.png\"\nchar id=65 width=2 page=3\n", "page 3"},
+    };
+    for (const Case& c : cases) {
+        BitmapFontData data;
+        std::string error;
+        EXPECT_FALSE(BitmapFontData::parse(c.text, data, &error)) << c.what;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST_F(BitmapFontTest, LayoutAppliesKerningOffsetsAndFollowsTheText) {
+    TextLayout ab = font->layout("AB");
+    ASSERT_EQ(ab.glyphs.size(), 2u);
+    EXPECT_EQ(ab.glyphs[0].quad, Rect(0, 2, 8, 10));   // top of the line is 14; yoffset 2, height 10
+    EXPECT_EQ(ab.glyphs[1].quad, Rect(6, 2, 6, 10));   // 9 advance - 2 kerning - 1 xoffset
+    EXPECT_EQ(ab.size, Size(13, 14));
+    EXPECT_EQ(font->layout("").size, Size(0, 14));
+    EXPECT_EQ(font->layout("A\nA").size, Size(9, 28));
+
+    TextLayout utf8 = font->layout("\xC5\x82" "A \xF0\x9F\x98\x80");  // "łA 😀"
+    ASSERT_EQ(utf8.glyphs.size(), 3u);
+    EXPECT_EQ(utf8.glyphs[0].glyph->id, 322u);
+    EXPECT_EQ(utf8.glyphs[1].quad.origin.x, 9.f);  // 8 advance + 1 kerning
+    EXPECT_EQ(utf8.glyphs[2].glyph->id, 128512u);
+    EXPECT_EQ(font->layout("\xFF\xC5").glyphs.size(), 0u);  // broken UTF-8 draws nothing, safely
+}
+
+TEST_F(BitmapFontTest, WrapsAtSpacesAndAlignsEachLine) {
+    struct Case {
+        TextAlignment alignment;
+        float secondLineX;
+    };
+    for (const Case& c : {Case{TextAlignment::Left, 0.f}, Case{TextAlignment::Center, 8.5f},
+                          Case{TextAlignment::Right, 17.f}}) {
+        TextLayout t = font->layout("AB AB AB", 30.f, c.alignment);  // "AB AB" is exactly 30 wide
+        EXPECT_EQ(t.lines, 2u);
+        EXPECT_EQ(t.size, Size(30, 28));
+        ASSERT_EQ(t.glyphs.size(), 6u);
+        EXPECT_EQ(t.glyphs[4].quad.origin, Vec2(c.secondLineX, 2.f));
+        EXPECT_EQ(t.glyphs[0].quad.origin.y, 16.f);
+    }
+    TextLayout longWord = font->layout("AAAAAAAA", 20.f);  // no space to break at: cut where full
+    EXPECT_EQ(longWord.lines, 4u);
+    EXPECT_EQ(longWord.glyphs.size(), 8u);
+}
+
+TEST_F(BitmapFontTest, ContentScaleTurnsPixelsIntoPoints) {
+    BitmapFont::purgeCache();
+    TextureCache::shared().removeAll();
+    TextureCache::shared().setContentScale(2.f);
+    RefPtr<BitmapFont> medium = BitmapFont::load("fonts/test_font.fnt");
+    TextureCache::shared().setContentScale(1.f);
+    ASSERT_TRUE(medium);
+    EXPECT_EQ(medium->lineHeight(), 7.f);
+    EXPECT_EQ(medium->layout("AB").size, Size(6.5f, 7.f));
+}
