@@ -1,0 +1,61 @@
+#pragma once
+// Routes touch sets and the back key into the director's running scene.
+//
+// A new touch is offered first to the scene's touch claimers (menus, scroll views; see TouchClaimer);
+// the first that takes it receives the rest of that touch alone. Unclaimed touches go, as one set per
+// event, to every touch-enabled layer of the running scene, front to back. The back key goes to every
+// back-key-enabled layer, front to back. Nothing is delivered while a transition runs: a touch that ends
+// then is cancelled at its claimer, and touches that begin then are ignored until they end.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Touch.h"
+
+namespace engine {
+
+class Director;
+class TouchClaimer;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct TouchPoint {
+    int id = 0;
+    Vec2 location;
+};
+
+class InputDispatcher {
+public:
+    explicit InputDispatcher(Director& director);
+    // One for the process, on the process-wide director.
+    static InputDispatcher& shared();
+
+    // From the host: locations in frame pixels, origin top-left, y down.
+    void touchesInFrame(TouchPhase phase, const std::vector<TouchPoint>& framePixels);
+    // Locations already in world points.
+    void touches(TouchPhase phase, const std::vector<TouchPoint>& worldPoints);
+    void backKey();
+
+    // Touches that began and have not ended yet.
+    size_t activeTouchCount() const { return active_.size(); }
+
+private:
+    struct Active {
+        Touch touch;
+        bool delivered = false;  // began outside a transition, so it belongs to someone
+        RefPtr<Node> claimerNode;
+        TouchClaimer* claimer = nullptr;
+    };
+
+    void began(const std::vector<TouchPoint>& points, bool blocked);
+    void continued(TouchPhase phase, const std::vector<TouchPoint>& points, bool blocked);
+    void toLayers(TouchPhase phase, const std::vector<Touch>& touches);
+
+    Director& director_;
+    std::map<int, Active> active_;
+};
+
+}  // namespace engine
