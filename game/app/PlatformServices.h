@@ -1,0 +1,30 @@
+#pragma once
+// The game's requests to the phone's application layer: static void methods of its Java classes, called
+// fire-and-forget through the engine's Java bridge. A class or method the layer lacks is skipped.
+
+#include <string>
+
+class PlatformServices {
+public:
+    static constexpr const char* kRaterClass = "com/ostrelworks/ridgefall/AppRater";
+    static constexpr const char* kSocialClass = "com/ostrelworks/ridgefall/SocialManager";
+    static constexpr const char* kActivityClass = "com/ostrelworks/ridgefall/RidgeFall";
+    static constexpr const char* kLeaderboardClass = "com/ostrelworks/ridgefall/GPManager";
+    static constexpr const char* kShopClass = "com/ostrelworks/ridgefall/ShopManager";
+
+    static void raterCount();
+    static void saveToCloud();
+    static void login();
+    static void logout();
+    static void share(const std::string& text);
+    static void loginAndShare(const std::string& text);
+    static void goToTwitter();
+    static void goToFacebook();
+    static void goToGamesPage();
+    static void showLeaderboards();
+    // score: the level id, "!", the distance.
+    static void submitScore(const std::string& score);
+    static void submitScoreAndShow(const std::string& score);
+    static void freeCoins();
+    static void facebookCoins();
+};

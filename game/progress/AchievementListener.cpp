@@ -1,0 +1,97 @@
+#include "game/progress/AchievementListener.h"
+
+#include "game/progress/GameManager.h"
+
+namespace {
+
+// Thresholds: a key completes when its value is strictly greater than the number beside it.
+const std::vector<std::pair<const char*, uint32_t>> kLifetimeDistance = {
+    {"a_overall_dist_1000", 999u},
+    {"a_overall_dist_10000", 9999u},
+    {"a_overall_dist_100000", 99999u},
+    {"a_overall_dist_1000000", 999999u},
+};
+const std::vector<std::pair<const char*, uint32_t>> kLifetimeAirTime = {
+    {"a_overall_fly_time_30sec", 29u}, {"a_overall_fly_time_1min", 59u}, {"a_overall_fly_time_2min", 119u},
+    {"a_overall_fly_time_5min", 299u}, {"a_overall_fly_time_10min", 599u},
+};
+const std::vector<std::pair<const char*, int32_t>> kOneJump = {
+    {"a_fly_time_5sec", 4},
+    {"a_fly_time_10sec", 9},
+};
+const std::vector<std::pair<const char*, uint32_t>> kLifetimeCoins = {
+    {"a_collect_coins_1000", 999u},
+    {"a_collect_coins_10000", 9999u},
+    {"a_collect_coins_100000", 99999u},
+    {"a_collect_coins_1000000", 999999u},
+};
+const std::vector<std::pair<const char*, uint32_t>> kStars = {
+    {"a_collect_stars_5", 4u},     {"a_collect_stars_50", 49u},   {"a_collect_stars_100", 99u},
+    {"a_collect_stars_200", 199u}, {"a_collect_stars_400", 399u},
+};
+const std::vector<std::pair<const char*, uint64_t>> kLifetimePlayTime = {
+    {"a_play_time_10min", 599999u}, {"a_play_time_30min", 1799999u}, {"a_play_time_1h", 3599999u},
+    {"a_play_time_2h", 7199999u},   {"a_play_time_10h", 35999999u},
+};
+
+constexpr const char* kOneRunDistancePrefix = "a_reach_4000m_map";
+constexpr int32_t kOneRunDistance = 3999;
+
+}  // namespace
+
+void AchievementListener::initGameValues() {
+    gameManager_ = GameManager::getSharedGameManager();
+    airTimeAtStart_ = gameManager_->a_getOverallFlyTime();
+    distanceAtStart_ = gameManager_->a_getOverallDistance();
+    for (int level = 0; level < 4; ++level) starsBeforeRun_ += gameManager_->getNumberOfCollectedStars(level);
+    coinsAtStart_ = gameManager_->a_getOverallCoins();
+    playTimeAtStart_ = gameManager_->a_getOverallPlayTime();
+    playTimeNow_ = playTimeAtStart_;
+    status_ = gameManager_->getAllAchievementsStatus();
+}
+
+bool AchievementListener::tryComplete(const std::string& key, std::vector<std::string>& result) {
+    bool& done = status_[key];  // a key the catalogue lacks counts as not completed
+    if (done) return false;
+    done = true;
+    completedInRun_.push_back(key);
+    result.push_back(key);
+    return true;
+}
+
+template <class Value>
+void AchievementListener::checkGroup(const std::vector<std::pair<const char*, Value>>& group, Value value,
+                                     std::vector<std::string>& result) {
+    for (const auto& [key, threshold] : group)
+        if (value > threshold && tryComplete(key, result)) return;
+}
+
+std::vector<std::string> AchievementListener::update(int32_t runDistance, uint32_t runCoins, int32_t runStars,
+                                                     int32_t jumpSeconds, uint32_t runAirSeconds,
+                                                     int32_t frameMilliseconds) {
+    distanceNow_ = distanceAtStart_ + static_cast<uint32_t>(runDistance);
+    coinsNow_ = coinsAtStart_ + runCoins;
+    airTimeNow_ = airTimeAtStart_ + runAirSeconds;
+    playTimeNow_ += static_cast<uint64_t>(static_cast<int64_t>(frameMilliseconds));
+
+    std::vector<std::string> result;
+    checkGroup(kLifetimeDistance, distanceNow_, result);
+    if (runDistance > kOneRunDistance && gameManager_) {
+        tryComplete(kOneRunDistancePrefix + std::to_string(gameManager_->getActiveLevelID()), result);
+    }
+    checkGroup(kLifetimeAirTime, airTimeNow_, result);
+    checkGroup(kOneJump, jumpSeconds, result);
+    checkGroup(kLifetimeCoins, coinsNow_, result);
+    checkGroup(kStars, static_cast<uint32_t>(starsBeforeRun_ + runStars), result);
+    checkGroup(kLifetimePlayTime, playTimeNow_, result);
+    return result;
+}
+
+void AchievementListener::saveState() {
+    if (!gameManager_) return;
+    gameManager_->a_updateOverallCoins(coinsNow_);
+    gameManager_->a_updateOverallDistance(distanceNow_);
+    gameManager_->a_updateOverallFlyTime(airTimeNow_);
+    gameManager_->a_updateOverallPlayTime(playTimeNow_);
+    for (const std::string& key : completedInRun_) gameManager_->completeAchievement(key);
+}
