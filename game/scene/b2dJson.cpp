@@ -3,12 +3,12 @@
 #include "game/scene/Box2DInputChecks.h"
 #include "game/scene/SceneJsonValues.h"
 
+#include "engine/io/FileUtils.h"
+
 #include <json/reader.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 
 using scene_json::element;
 using scene_json::member;
@@ -24,11 +24,12 @@ namespace {
 
 constexpr float kChunkWidth = 1000.f;
 
+// Names resolve through the engine's search paths, as every asset does.
 bool readWholeFile(const char* filename, std::string& contents) {
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) return false;
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::optional<std::string> text = engine::FileUtils::getInstance().getStringFromFile(filename);
+    if (!text) return false;
+    contents = std::move(*text);
+    return true;
 }
 
 bool parseJson(const std::string& text, Json::Value& value, std::string& errorMsg) {
