@@ -1,0 +1,42 @@
+#pragma once
+// Draws all its sprites, and their sprite children, in one draw: every one must show its texture.
+// Children that are not sprites of that texture are refused by addChild. The capacity is only a hint
+// for the vertex buffer.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Sprite;
+
+class SpriteBatch : public Node {
+public:
+    static SpriteBatch* create(const std::string& imageFile, size_t capacity = 29);  // TextureCache::shared()
+    static SpriteBatch* createWithTexture(Texture* texture, size_t capacity = 29);
+
+    Texture* texture() const { return texture_.get(); }
+    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    BlendFunc blendFunc() const { return blend_; }
+
+    using Node::addChild;
+    void addChild(Node* child, int z, int tag) override;
+
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+
+protected:
+    SpriteBatch() = default;
+
+private:
+    void collect(Sprite& sprite, const AffineTransform& parentToWorld, std::vector<Vertex>& out) const;
+
+    RefPtr<Texture> texture_;
+    BlendFunc blend_ = BlendFunc::alphaBlend();
+    size_t capacityHint_ = 0;
+};
+
+}  // namespace engine
