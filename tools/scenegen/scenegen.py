@@ -124,13 +124,13 @@ def build_landscape(land):
     return courses, samples, scenes
 
 
-def car_scene(spec):
+def car_scene(kind):
     scene = Scene(gravity=(0.0, -10.0))
-    vehicles.add_vehicle(scene, spec, VEHICLE_START_X, 0.0)
+    vehicles.add_vehicle(scene, kind, VEHICLE_START_X, 0.0)
     return scene
 
 
-def menu_scene(specs, menu):
+def menu_scene(kinds, menu):
     scene = Scene(gravity=(0.0, -10.0))
     x0, x1 = float(menu["ground_from"]), float(menu["ground_to"])
     # level in the shown part, walls of earth at both ends so nothing drives off the world
@@ -139,8 +139,8 @@ def menu_scene(specs, menu):
                                                  "next": (x0 - 1, 14.0)}),
                     friction=menu["friction"], category=CAT_GROUND)
     scene.add(Body("ground_body", STATIC, (0.0, 0.0), fixtures=[chain]))
-    for spec in specs:
-        vehicles.add_vehicle(scene, spec, menu["vehicle_x"], 0.0, prefix=spec["base"] + "_", motors=False,
+    for kind in kinds:
+        vehicles.add_vehicle(scene, kind, menu["vehicle_x"], 0.0, prefix=kind["base"] + "_", motors=False,
                              images=False)
     return scene
 
@@ -152,12 +152,12 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--svg", help="also draw each landscape's first chunk into this folder")
     args = parser.parse_args()
-    specs = vehicles.read_table(args.vehicles)
+    kinds = vehicles.read_table(args.vehicles)
     with open(args.landscapes) as f:
         config = json.load(f)
-    for spec in specs:
-        write(os.path.join(args.out, "cars", spec["base"] + ".json"), car_scene(spec).dumps())
-    write(os.path.join(args.out, "levels", "menu.json"), menu_scene(specs, config["menu"]).dumps())
+    for kind in kinds:
+        write(os.path.join(args.out, "cars", kind["base"] + ".json"), car_scene(kind).dumps())
+    write(os.path.join(args.out, "levels", "menu.json"), menu_scene(kinds, config["menu"]).dumps())
     for land in config["landscapes"]:
         courses, samples, scenes = build_landscape(land)
         for n, scene in enumerate(scenes):

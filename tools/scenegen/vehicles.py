@@ -20,29 +20,29 @@ def read_table(path):
     with open(path, newline="") as f:
         lines = [line for line in f if not line.startswith("#")]
     for row in csv.DictReader(lines, delimiter="\t"):
-        spec = {"base": row["base"]}
+        kind = {"base": row["base"]}
         for key, value in row.items():
             if key == "base":
                 continue
-            spec[key] = None if value == "-" else float(value)
-        rows.append(spec)
+            kind[key] = None if value == "-" else float(value)
+        rows.append(kind)
     return rows
 
 
-def chassis_outline(spec):
-    w, h = spec["chassis_w"], spec["chassis_h"]
+def chassis_outline(kind):
+    w, h = kind["chassis_w"], kind["chassis_h"]
     bottom = -h / 2
-    hull_top = bottom + h * spec["hull_frac"]
+    hull_top = bottom + h * kind["hull_frac"]
     hull = [(-w / 2, bottom), (w / 2, bottom), (w / 2, hull_top), (-w / 2, hull_top)]
-    c0, c1 = spec["cabin_from"] * w, spec["cabin_to"] * w
+    c0, c1 = kind["cabin_from"] * w, kind["cabin_to"] * w
     inset = 0.18 * (h / 2 - hull_top)
     cabin = [(c0, hull_top), (c1, hull_top), (c1 - inset - 0.1 * (c1 - c0), h / 2), (c0 + inset, h / 2)]
     return hull, cabin
 
 
-def wheel_bottom(spec):
+def wheel_bottom(kind):
     """The lowest wheel point below the chassis centre, unloaded."""
-    return min(spec["axle_y"] - spec["rear_r"], spec["axle_y"] - spec["front_r"])
+    return min(kind["axle_y"] - kind["rear_r"], kind["axle_y"] - kind["front_r"])
 
 
 def box(x0, y0, x1, y1):
@@ -50,31 +50,31 @@ def box(x0, y0, x1, y1):
 
 
 def image(name, file, body, half_w, half_h, render_order):
-    return {"aspectScale": hexf(half_w / half_h), "angle": 0, "body": body, "center": 0,
+    return {"angle": 0, "body": body, "center": 0,
             "colorTint": [255, 255, 255, 255],
             "corners": vec_array([(-half_w, -half_h), (half_w, -half_h), (half_w, half_h), (-half_w, half_h)]),
             "file": file, "filter": 1, "flip": False, "name": name, "opacity": hexf(1.0),
             "renderOrder": hexf(render_order), "scale": hexf(2 * half_h)}
 
 
-def add_vehicle(scene, spec, x, ground_y, prefix="", motors=True, images=True):
+def add_vehicle(scene, kind, x, ground_y, prefix="", motors=True, images=True):
     """Adds the vehicle with its chassis centre at x, its wheels resting on ground_y.
     Returns the chassis centre (x, y)."""
     p = prefix
-    base = spec["base"]
-    w, h = spec["chassis_w"], spec["chassis_h"]
-    y = ground_y - wheel_bottom(spec) + 0.01
-    hull, cabin = chassis_outline(spec)
-    density = spec["chassis_mass"] / (polygon_area(hull) + polygon_area(cabin))
+    base = kind["base"]
+    w, h = kind["chassis_w"], kind["chassis_h"]
+    y = ground_y - wheel_bottom(kind) + 0.01
+    hull, cabin = chassis_outline(kind)
+    density = kind["chassis_mass"] / (polygon_area(hull) + polygon_area(cabin))
     vehicle = dict(category=CAT_VEHICLE, mask=MASK_VEHICLE)
     fixtures = [Fixture(p + "car_body_fx", ("polygon", hull), density=density, friction=0.5, **vehicle),
                 Fixture("", ("polygon", cabin), density=density, friction=0.5, **vehicle)]
-    rx, fx, ay = spec["rear_x"], spec["front_x"], spec["axle_y"]
-    reach = wheel_bottom(spec) - AIR_SENSOR_REACH
+    rx, fx, ay = kind["rear_x"], kind["front_x"], kind["axle_y"]
+    reach = wheel_bottom(kind) - AIR_SENSOR_REACH
     fixtures.append(Fixture(p + "air_sensor",
-                            ("polygon", box(rx + 0.5 * spec["rear_r"], reach, fx - 0.5 * spec["front_r"], -h / 2)),
+                            ("polygon", box(rx + 0.5 * kind["rear_r"], reach, fx - 0.5 * kind["front_r"], -h / 2)),
                             sensor=True, **vehicle))
-    if spec["head_r"] is None or base == "buggy":
+    if kind["head_r"] is None or base == "buggy":
         roof = cabin[3][0] + 0.05, cabin[2][0] - 0.05
         fixtures.append(Fixture(p + "explode_sensor", ("polygon", box(roof[0], h / 2 - 0.03, roof[1], h / 2 + 0.08)),
                                 sensor=True, **vehicle))
@@ -83,12 +83,12 @@ def add_vehicle(scene, spec, x, ground_y, prefix="", motors=True, images=True):
         scene.images.append(image(p + "body_image", "../small/%s_body.png" % base, chassis, w / 2, h / 2, 1.0))
 
     def wheel(role, wx, r):
-        wd = spec["wheel_mass"] / (math.pi * r * r)
+        wd = kind["wheel_mass"] / (math.pi * r * r)
         fx_ = Fixture(p + role + "_fx", ("circle", {"radius": r, "center": (0.0, 0.0)}), density=wd,
                       friction=WHEEL_FRICTION, restitution=0.05, **vehicle)
         index = scene.add(Body(p + role, DYNAMIC, (x + wx, y + ay), fixtures=[fx_]))
         scene.add_joint(wheel_joint(p + role.replace("_wheel", "_drivejoint"), chassis, index, (wx, ay),
-                                    spec["spring_hz"], spec["spring_damping"], IDLE_TORQUE, motors))
+                                    kind["spring_hz"], kind["spring_damping"], IDLE_TORQUE, motors))
         if images:
             picture = "wheel" if base == "super" else {"rear": "wheel_b", "front": "wheel_f",
                                                        "middle": "wheel"}[role.split("_")[0]]
@@ -96,14 +96,14 @@ def add_vehicle(scene, spec, x, ground_y, prefix="", motors=True, images=True):
             scene.images.append(image(p + role + "_image", "../small/%s_%s.png" % (owner, picture), index, r, r, 0.0))
         return index
 
-    wheel("rear_wheel", rx, spec["rear_r"])
-    wheel("front_wheel", fx, spec["front_r"])
-    if spec["middle_x"] is not None:
-        wheel("middle_wheel", spec["middle_x"], spec["rear_r"])
-    if spec["head_r"] is not None:
-        r = spec["head_r"]
+    wheel("rear_wheel", rx, kind["rear_r"])
+    wheel("front_wheel", fx, kind["front_r"])
+    if kind["middle_x"] is not None:
+        wheel("middle_wheel", kind["middle_x"], kind["rear_r"])
+    if kind["head_r"] is not None:
+        r = kind["head_r"]
         head_density = 1.5 / (math.pi * r * r)
-        head_pos = (spec["head_x"], spec["head_y"])
+        head_pos = (kind["head_x"], kind["head_y"])
         head = scene.add(Body(p + "head_body", DYNAMIC, (x + head_pos[0], y + head_pos[1]),
                               fixtures=[Fixture(p + "explode_sensor",
                                                 ("circle", {"radius": r, "center": (0.0, 0.0)}),
