@@ -1,5 +1,7 @@
 #include "engine/render/MenuItem.h"
 
+#include "engine/render/Sprite.h"
+
 namespace engine {
 
 MenuItem::MenuItem() {
@@ -57,6 +59,20 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabl
     }
     item->autorelease();
     return item;
+}
+
+MenuItemSprite* MenuItemSprite::createWithSpriteFrameNames(const std::string& normal, const std::string& pressed,
+                                                          const std::string& disabled, Callback callback) {
+    auto sprite = [](const std::string& name) -> Node* {
+        return name.empty() ? nullptr : Sprite::createWithSpriteFrameName(name);
+    };
+    return create(sprite(normal), sprite(pressed), sprite(disabled), std::move(callback));
+}
+
+MenuItemSprite* MenuItemSprite::createWithImages(const std::string& normal, const std::string& pressed,
+                                                 const std::string& disabled, Callback callback) {
+    auto sprite = [](const std::string& file) -> Node* { return file.empty() ? nullptr : Sprite::create(file); };
+    return create(sprite(normal), sprite(pressed), sprite(disabled), std::move(callback));
 }
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {

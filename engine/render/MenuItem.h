@@ -50,6 +50,14 @@ public:
     static MenuItemSprite* create(Node* normal, Node* pressed, Callback callback = {}) {
         return create(normal, pressed, nullptr, std::move(callback));
     }
+    // Sprites of frames from the sprite-frame cache; an empty name means no such picture. Null when the
+    // normal frame is unknown.
+    static MenuItemSprite* createWithSpriteFrameNames(const std::string& normal, const std::string& pressed,
+                                                      const std::string& disabled = {}, Callback callback = {});
+    // Sprites of image files through the texture cache; an empty name means no such picture. Null when
+    // the normal image cannot be loaded.
+    static MenuItemSprite* createWithImages(const std::string& normal, const std::string& pressed,
+                                            const std::string& disabled = {}, Callback callback = {});
 
     Node* normalImage() const { return normal_; }
     Node* pressedImage() const { return pressed_; }
