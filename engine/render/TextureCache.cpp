@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
@@ -10,6 +11,12 @@ TextureCache::TextureCache()
     : resolver_([](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); }) {}
 
 TextureCache::~TextureCache() = default;
+
+float TextureCache::contentScale() const {
+    if (contentScale_ > 0.f) return contentScale_;
+    float director = Director::getInstance().contentScaleFactor();
+    return director > 0.f ? director : 1.f;
+}
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -23,7 +30,7 @@ Texture* TextureCache::addImage(const std::string& fileName, std::string* error)
         if (error) *error = "file not found: " + fileName;
         return nullptr;
     }
-    Texture* texture = Texture::createFromFile(path, contentScale_, error);
+    Texture* texture = Texture::createFromFile(path, contentScale(), error);
     if (!texture) return nullptr;
     textures_[fileName] = texture;
     return texture;

@@ -26,9 +26,10 @@ public:
 
     static TextureCache& shared();
 
-    // Content scale factor (pixels per point) given to textures loaded from now on.
+    // Content scale factor (pixels per point) given to textures loaded from now on. Until one is set
+    // it is the director's.
     void setContentScale(float scale) { contentScale_ = scale; }
-    float contentScale() const { return contentScale_; }
+    float contentScale() const;
     // The default resolver searches the file utilities' search paths.
     void setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
 
@@ -51,7 +52,7 @@ public:
 private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     PathResolver resolver_;
-    float contentScale_ = 1.f;
+    float contentScale_ = 0.f;  // 0: follow the director
 };
 
 }  // namespace engine

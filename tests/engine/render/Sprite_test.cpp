@@ -1,0 +1,167 @@
+#include "engine/render/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+
+class SpriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES);
+        TextureCache::shared().setContentScale(1.f);
+        ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheets/sheet.plist"));
+    }
+    void TearDown() override {
+        SpriteFrameCache::shared().removeAll();
+        TextureCache::shared().removeAll();
+        FileUtils::getInstance().setAssetRoot("");
+    }
+    static void render(Renderer& r, Node* node, float size = 128.f) {
+        r.beginFrame({0, 0, size, size}, {0, 0, 0, 1});
+        node->visit(r, AffineTransform::identity());
+        r.endFrame();
+    }
+    static Rect bounds(const std::vector<Vertex>& v) {
+        float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+        for (const Vertex& p : v) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+constexpr Image::Rgba kRed{255, 0, 0, 255}, kYellow{255, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kBlack{0, 0, 0, 255}, kMagenta{255, 0, 255, 255};
+
+}  // namespace
+
+TEST_F(SpriteTest, TrimmedFrameKeepsItsPlaceInTheOriginal) {
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrameName("trimmed.png");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->contentSize(), Size(16, 16));
+    s->setPosition(100, 100);  // anchored at the centre: the original spans 92..108
+    NullRenderer r;
+    render(r, s.get());
+    ASSERT_EQ(r.commands().size(), 1u);
+    EXPECT_EQ(r.commands()[0].texture, s->texture());
+    // 8x8 trimmed picture, its centre 4 right and 4 down of the original's: the lower-right quarter.
+    EXPECT_EQ(bounds(r.commands()[0].vertices), Rect(100, 92, 8, 8));
+
+    s->setFlipX(true);  // mirrored within the original: now the lower-left quarter
+    render(r, s.get());
+    EXPECT_EQ(bounds(r.commands()[0].vertices), Rect(92, 92, 8, 8));
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no such frame"), nullptr);
+    EXPECT_EQ(Sprite::create("sheets/none.png"), nullptr);
+}
+
+TEST_F(SpriteTest, OpacityColourAndFrameChangesReachTheVertices) {
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrameName("white.png");
+    s->setColor({10, 20, 30});
+    s->setOpacity(40);
+    NullRenderer r;
+    render(r, s.get());
+    EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(10, 20, 30, 40));
+
+    EXPECT_TRUE(s->setSpriteFrame("tall.png"));
+    EXPECT_EQ(s->contentSize(), Size(8, 16));
+    EXPECT_FALSE(s->setSpriteFrame("missing.png"));
+    EXPECT_EQ(s->contentSize(), Size(8, 16));
+
+    s->setTextureRect({16, 0, 4, 4});
+    EXPECT_EQ(s->contentSize(), Size(4, 4));
+    render(r, s.get());
+    EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].u, 0.25f);  // bottom-left corner of x 16 in 64
+    EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].v, 4.f / 64.f);
+}
+
+TEST_F(SpriteTest, RotatedFrameIsDrawnUprightAndFlipsMirrorIt) {
+    RF_REQUIRE_GL();
+    GlesRenderer r;
+    RefPtr<Node> root = Node::create();
+    // Scaled 4x so that a frame pixel is 4 screen pixels.
+    auto place = [&](const char* frame, float x, bool flipY) {
+        Sprite* s = Sprite::createWithSpriteFrameName(frame);
+        s->setScale(4.f);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(x, 0);
+        s->setFlipY(flipY);
+        root->addChild(s);
+    };
+    place("tall.png", 0, false);        // 32 x 64 screen pixels: yellow above blue
+    place("tall.png", 40, true);        // upside down
+    place("trimmed.png", 80, false);    // 64 x 64 original, magenta in its lower-right quarter
+    render(r, root.get());
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    // Image rows run top down: the bottom of the frame is row 127.
+    EXPECT_EQ(img.pixel(16, 127 - 48), kYellow);
+    EXPECT_EQ(img.pixel(16, 127 - 16), kBlue);
+    EXPECT_EQ(img.pixel(56, 127 - 48), kBlue);
+    EXPECT_EQ(img.pixel(56, 127 - 16), kYellow);
+    EXPECT_EQ(img.pixel(124, 127 - 16), kMagenta);
+    EXPECT_EQ(img.pixel(90, 127 - 16), kBlack);
+    EXPECT_EQ(img.pixel(124, 127 - 48), kBlack);
+    EXPECT_EQ(r.drawCalls(), 1u);  // three sprites of one texture in a row
+}
+
+TEST_F(SpriteTest, BatchDrawsFiftySpritesAndTheirChildrenInOneDraw) {
+    RefPtr<SpriteBatch> batch = SpriteBatch::create("sheets/sheet.png", 4);
+    ASSERT_TRUE(batch);
+    for (int i = 0; i < 50; ++i) {
+        Sprite* s = Sprite::createWithSpriteFrameName(i % 2 ? "red.png" : "green.png");
+        s->setPosition(float(i), 10.f);
+        batch->addChild(s);
+    }
+    Sprite* parent = static_cast<Sprite*>(batch->children().front());
+    parent->addChild(Sprite::createWithSpriteFrameName("white.png"), -1);
+    batch->children()[1]->setVisible(false);
+
+    RefPtr<Texture> other = Texture::createFromPixels(1, 1, {0, 0, 0, 255}, "other");
+    batch->addChild(Sprite::createWithTexture(other.get()));  // another texture: refused
+    batch->addChild(Node::create());                          // not a sprite: refused
+    EXPECT_EQ(batch->childrenCount(), 50u);
+
+    NullRenderer r;
+    render(r, batch.get());
+    EXPECT_EQ(r.drawCalls(), 1u);
+    ASSERT_EQ(r.commands().size(), 1u);
+    EXPECT_EQ(r.commands()[0].vertices.size(), (50u - 1u + 1u) * 6u);  // one hidden, one grandchild
+    // The child of negative z goes under its parent: its quad comes first.
+    EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].u, 0.f);
+    EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].v, 0.5f);
+}
+
+TEST_F(SpriteTest, BatchPixelsMatchLooseSprites) {
+    RF_REQUIRE_GL();
+    auto build = [](Node* parent) {
+        for (int i = 0; i < 4; ++i) {
+            Sprite* s = Sprite::createWithSpriteFrameName(i % 2 ? "red.png" : "tall.png");
+            s->setPosition(16.f + 32.f * float(i), 64.f);
+            s->setRotation(float(i) * 30.f);
+            s->setScale(1.5f);
+            parent->addChild(s);
+        }
+    };
+    RefPtr<SpriteBatch> batch = SpriteBatch::create("sheets/sheet.png");
+    RefPtr<Node> loose = Node::create();
+    build(batch.get());
+    build(loose.get());
+    GlesRenderer r;
+    Image a, b;
+    render(r, batch.get());
+    ASSERT_TRUE(r.readPixels(a));
+    EXPECT_EQ(r.drawCalls(), 1u);
+    render(r, loose.get());
+    ASSERT_TRUE(r.readPixels(b));
+    EXPECT_EQ(a.pixels(), b.pixels());
+    EXPECT_EQ(a.pixel(48, 64), kRed);
+}
