@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <cmath>
+
 #include "engine/core/EventLog.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Renderer.h"
@@ -37,7 +39,8 @@ void Director::setDesignResolution(float width, float height) {
 
 float Director::frameScale() const { return frameSize_.height / designSize_.height; }
 
-Size Director::visibleSize() const { return {frameSize_.width / frameScale(), designSize_.height}; }
+// Fixed height: the visible width is the frame width in points, rounded up to a whole point.
+Size Director::visibleSize() const { return {std::ceil(frameSize_.width / frameScale()), designSize_.height}; }
 
 Vec2 Director::convertFrameToWorld(Vec2 framePixels) const {
     const float scale = frameScale();

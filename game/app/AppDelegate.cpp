@@ -1,0 +1,44 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "game/app/FirstScene.h"
+#include "game/app/ScreenPoints.h"
+#include "game/progress/GameManager.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::getInstance();
+    setupResolution(director);
+    director.setAnimationInterval(kFrameInterval);
+    director.runWithScene(FirstScene::scene());
+    return true;
+}
+
+void AppDelegate::setupResolution(engine::Director& director) {
+    director.setDesignResolution(kDesignWidth, kDesignHeight);
+    ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+
+    const bool small = director.frameSize().width <= kSmallFrameMaxWidth;
+    const float scale = small ? 1.f : 2.f;
+    director.setContentScaleFactor(scale);
+    engine::TextureCache::shared().setContentScale(scale);
+    // The folder is tried first, then the asset root.
+    engine::FileUtils::getInstance().setSearchPaths({small ? "small" : "medium"});
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance().pause();
+    GameManager::getSharedGameManager()->setWasInBG(true);
+    engine::AudioEngine::shared().pauseAllEffects();
+    engine::AudioEngine::shared().pauseMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance().resume();
+    if (!GameManager::getSharedGameManager()->getIsPaused()) {
+        engine::AudioEngine::shared().resumeAllEffects();
+        engine::AudioEngine::shared().resumeMusic();
+    }
+}
