@@ -177,6 +177,9 @@ void ScrollView::touchMoved(const Touch& touch) {
         // The tap became a drag: the menu lets go without activating anything.
         if (touchedMenu_) touchedMenu_->cancelPress();
         touchedMenu_.reset();
+        // The content starts following from here rather than jumping by the threshold.
+        lastTouch_ = local;
+        return;
     }
     Vec2 delta = restrictToDirection(local - lastTouch_);
     lastTouch_ = local;

@@ -44,7 +44,8 @@ toff_t sizeProc(thandle_t handle) { return static_cast<MemoryStream*>(handle)->b
 int mapProc(thandle_t, void**, toff_t*) { return 0; }
 void unmapProc(thandle_t, void*, toff_t) {}
 
-int quietHandler(TIFF*, void* userData, const char* module, const char* format, va_list args) {
+// libtiff hands its own printf-style messages; the attribute tells the compiler so.
+__attribute__((format(printf, 4, 0))) int quietHandler(TIFF*, void* userData, const char* module, const char* format, va_list args) {
     if (auto* s = static_cast<MemoryStream*>(userData)) {
         char text[256];
         std::vsnprintf(text, sizeof text, format, args);
