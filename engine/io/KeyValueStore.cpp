@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/EventLog.h"
+
 namespace engine {
 namespace {
 
@@ -28,6 +30,16 @@ public:
 private:
     sqlite3_stmt* statement_;
 };
+
+// Hosts and end-to-end tests watch progress being saved through the event log.
+void logWrite(std::string_view key, Json::Value value) {
+    if (!EventLog::isEnabled())
+        return;
+    Json::Value fields(Json::objectValue);
+    fields["key"] = Json::Value(key.data(), key.data() + key.size());
+    fields["value"] = std::move(value);
+    EventLog::emit("store_write", fields);
+}
 
 }  // namespace
 
@@ -157,15 +169,24 @@ bool KeyValueStore::contains(std::string_view key) const {
 
 bool KeyValueStore::setBool(std::string_view key, bool value) {
     const int64_t stored = value ? 1 : 0;
-    return write(key, &stored, nullptr);
+    if (!write(key, &stored, nullptr))
+        return false;
+    logWrite(key, Json::Value(value));
+    return true;
 }
 
 bool KeyValueStore::setInt(std::string_view key, int64_t value) {
-    return write(key, &value, nullptr);
+    if (!write(key, &value, nullptr))
+        return false;
+    logWrite(key, Json::Value(static_cast<Json::Int64>(value)));
+    return true;
 }
 
 bool KeyValueStore::setString(std::string_view key, std::string_view value) {
-    return write(key, nullptr, &value);
+    if (!write(key, nullptr, &value))
+        return false;
+    logWrite(key, Json::Value(value.data(), value.data() + value.size()));
+    return true;
 }
 
 bool KeyValueStore::remove(std::string_view key) {
@@ -175,6 +196,7 @@ bool KeyValueStore::remove(std::string_view key) {
     StatementUse use(delete_);
     if (bindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE)
         return fail("remove");
+    logWrite(key, Json::Value(Json::nullValue));
     return true;
 }
 

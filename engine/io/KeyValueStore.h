@@ -4,7 +4,8 @@
 // connection or process (the phone's application layer restoring a cloud copy) is seen by the next get.
 // Every set is its own durable transaction (WAL journal, synchronous=FULL), so a process killed at any
 // moment leaves every key at its old or its new value. Keys and values are only ever bound as statement
-// parameters.
+// parameters. Each committed set (and remove) is reported on the event log as "store_write" with the
+// key and the value (null for a remove).
 //
 // The table is `store(key TEXT PRIMARY KEY, value)`; bools and integers are stored as INTEGER, strings as
 // TEXT. A getter returns its default when the key is absent or holds another type (a bool reads any

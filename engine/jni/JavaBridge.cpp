@@ -1,5 +1,7 @@
 #include "engine/jni/JavaBridge.h"
 
+#include "engine/core/EventLog.h"
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -61,6 +63,22 @@ bool signatureFits(std::string_view signature, bool withString) {
            signature.substr(0, parameters.size()) == parameters && signature.back() == 'V';
 }
 
+// Every call shows on the event log as "platform_call" with how it was answered: "handler", "java" or
+// "skipped".
+void logCall(std::string_view classPath, std::string_view method, const std::string_view* argument,
+             const char* outcome) {
+    if (!EventLog::isEnabled())
+        return;
+    const auto text = [](std::string_view s) { return Json::Value(s.data(), s.data() + s.size()); };
+    Json::Value fields(Json::objectValue);
+    fields["class"] = text(classPath);
+    fields["method"] = text(method);
+    if (argument)
+        fields["argument"] = text(*argument);
+    fields["outcome"] = outcome;
+    EventLog::emit("platform_call", fields);
+}
+
 }  // namespace
 
 void JavaBridge::setJavaVM(JavaVM* vm) {
@@ -98,28 +116,13 @@ bool JavaBridge::callStaticVoid(std::string_view classPath, std::string_view met
     return dispatch(classPath, method, signature, &utf8Argument);
 }
 
-bool JavaBridge::dispatch(std::string_view classPath, std::string_view method, std::string_view signature,
-                          const std::string_view* argument) {
-    Handler handler;
-    {
-        std::lock_guard lock(handlersMutex);
-        if (auto it = handlers.find(handlerKey(classPath, method)); it != handlers.end())
-            handler = it->second;
-    }
-    if (handler) {
-        // Called outside the lock so that a handler may itself use the bridge.
-        if (argument) {
-            const std::string text(*argument);
-            handler(&text);
-        } else {
-            handler(nullptr);
-        }
-        return true;
-    }
+namespace {
 
+bool callJava(std::string_view classPath, std::string_view method, std::string_view signature,
+              const std::string_view* argument) {
     if (!signatureFits(signature, argument != nullptr))
         return false;
-    JNIEnv* env = getEnv();
+    JNIEnv* env = JavaBridge::getEnv();
     // A pending exception belongs to whoever raised it; no JNI call is allowed over it.
     if (!env || env->ExceptionCheck())
         return false;
@@ -137,7 +140,7 @@ bool JavaBridge::dispatch(std::string_view classPath, std::string_view method, s
         return false;
     }
     if (argument) {
-        const std::u16string utf16 = utf8ToUtf16(*argument);
+        const std::u16string utf16 = JavaBridge::utf8ToUtf16(*argument);
         LocalRef text(env, env->NewString(reinterpret_cast<const jchar*>(utf16.data()),
                                           static_cast<jsize>(utf16.size())));
         if (!text.get()) {
@@ -151,6 +154,32 @@ bool JavaBridge::dispatch(std::string_view classPath, std::string_view method, s
     // What the method throws is its own affair: the call was made.
     clearException(env);
     return true;
+}
+
+}  // namespace
+
+bool JavaBridge::dispatch(std::string_view classPath, std::string_view method, std::string_view signature,
+                          const std::string_view* argument) {
+    Handler handler;
+    {
+        std::lock_guard lock(handlersMutex);
+        if (auto it = handlers.find(handlerKey(classPath, method)); it != handlers.end())
+            handler = it->second;
+    }
+    if (handler) {
+        logCall(classPath, method, argument, "handler");
+        // Called outside the lock so that a handler may itself use the bridge.
+        if (argument) {
+            const std::string text(*argument);
+            handler(&text);
+        } else {
+            handler(nullptr);
+        }
+        return true;
+    }
+    const bool called = callJava(classPath, method, signature, argument);
+    logCall(classPath, method, argument, called ? "java" : "skipped");
+    return called;
 }
 
 void JavaBridge::registerHandler(std::string classPath, std::string method, Handler handler) {

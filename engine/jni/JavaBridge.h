@@ -11,7 +11,8 @@
 // Without a VM (the desktop) every call is skipped, unless a handler is registered for that class and
 // method: it then answers the call instead. A registered handler also takes precedence over a VM.
 // All members are safe to call from any thread; a thread the VM does not know is attached on first
-// use and detached when it ends.
+// use and detached when it ends. Every call is reported on the event log as "platform_call" with its
+// class, method, argument (if any) and outcome ("handler", "java" or "skipped").
 
 #include <jni.h>
 

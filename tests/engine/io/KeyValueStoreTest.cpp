@@ -10,12 +10,15 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <json/reader.h>
+#include <sstream>
 #include <limits>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/EventLog.h"
 #include "tests/engine/io/TempFolder.h"
 
 using engine::KeyValueStore;
@@ -151,6 +154,35 @@ TEST(KeyValueStore, OpenFailuresAreReportedAndHarmless) {
         EXPECT_FALSE(store.setInt("k", 1));
         EXPECT_FALSE(store.lastError().empty());
     }
+}
+
+TEST(KeyValueStore, CommittedWritesAreReportedOnTheEventLog) {
+    TempFolder temp;
+    KeyValueStore store((temp.path() / "store.db").string());
+    KeyValueStore closed((temp.path() / "missing/store.db").string());
+    std::ostringstream log;
+    engine::EventLog::setStream(&log);
+    store.setString("COINS", "1700");
+    store.setInt("3engineLevel", 4);
+    store.setBool("SOUND_STATE", false);
+    store.remove("COINS");
+    closed.setInt("lost", 1);  // not committed: not reported
+    engine::EventLog::setStream(nullptr);
+
+    std::vector<Json::Value> events;
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);) {
+        Json::Value event;
+        ASSERT_TRUE(Json::Reader().parse(line, event)) << line;
+        events.push_back(event);
+    }
+    ASSERT_EQ(events.size(), 4u) << log.str();
+    for (const Json::Value& event : events) EXPECT_EQ(event["event"].asString(), "store_write");
+    EXPECT_EQ(events[0]["key"].asString(), "COINS");
+    EXPECT_EQ(events[0]["value"].asString(), "1700");
+    EXPECT_EQ(events[1]["value"].asInt64(), 4);
+    EXPECT_TRUE(events[2]["value"].isBool());
+    EXPECT_TRUE(events[3]["value"].isNull());
 }
 
 TEST(KeyValueStore, SharedInstanceIsInMemoryUntilTheHostOpensIt) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <json/reader.h>
+
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/EventLog.h"
 
 using engine::JavaBridge;
 
@@ -67,6 +72,31 @@ TEST_F(JavaBridgeWithoutVm, HandlersMayUseTheBridgeAndBeReplacedFromAnyThread) {
     JavaBridge::registerHandler(kSocial, "nativeSaveToCloud", [&](const std::string*) { saves += 100; });
     JavaBridge::callStaticVoid(kSocial, "nativeSaveToCloud", "()V");
     EXPECT_EQ(saves, 101);  // the second registration replaced the first
+}
+
+TEST_F(JavaBridgeWithoutVm, EveryCallIsReportedWithItsOutcome) {
+    JavaBridge::registerHandler(kSocial, "nativeShare", [](const std::string*) {});
+    std::ostringstream log;
+    engine::EventLog::setStream(&log);
+    JavaBridge::callStaticVoid(kSocial, "nativeShare", "(Ljava/lang/String;)V", "I drove 1234 m");
+    JavaBridge::callStaticVoid(kSocial, "nativeLogin", "()V");
+    engine::EventLog::setStream(nullptr);
+
+    std::istringstream lines(log.str());
+    std::vector<Json::Value> events;
+    for (std::string line; std::getline(lines, line);) {
+        Json::Value event;
+        ASSERT_TRUE(Json::Reader().parse(line, event)) << line;
+        events.push_back(event);
+    }
+    ASSERT_EQ(events.size(), 2u) << log.str();
+    EXPECT_EQ(events[0]["event"].asString(), "platform_call");
+    EXPECT_EQ(events[0]["class"].asString(), kSocial);
+    EXPECT_EQ(events[0]["method"].asString(), "nativeShare");
+    EXPECT_EQ(events[0]["argument"].asString(), "I drove 1234 m");
+    EXPECT_EQ(events[0]["outcome"].asString(), "handler");
+    EXPECT_FALSE(events[1].isMember("argument"));
+    EXPECT_EQ(events[1]["outcome"].asString(), "skipped");
 }
 
 TEST(JavaBridgeText, Utf8ToUtf16) {
