@@ -20,6 +20,20 @@ bool shownWithAncestors(const Node* node) {
     return true;
 }
 
+// The axis-aligned world rectangle covering (0, 0, size) under the transform.
+Rect boundsOf(const AffineTransform& toWorld, Size size) {
+    Vec2 corners[4] = {toWorld.apply({0.f, 0.f}), toWorld.apply({size.width, 0.f}), toWorld.apply({0.f, size.height}),
+                       toWorld.apply({size.width, size.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 }  // namespace
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
@@ -120,20 +134,7 @@ void ScrollView::relocate(bool animated) {
     else moveContainerTo(target);
 }
 
-Rect ScrollView::viewRectInWorld() const {
-    AffineTransform toWorld = nodeToWorldTransform();
-    Size s = viewSize();
-    Vec2 corners[4] = {toWorld.apply({0.f, 0.f}), toWorld.apply({s.width, 0.f}), toWorld.apply({0.f, s.height}),
-                       toWorld.apply({s.width, s.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
+Rect ScrollView::viewRectInWorld() const { return boundsOf(nodeToWorldTransform(), viewSize()); }
 
 Menu* ScrollView::menuUnder(Node* node, const Touch& touch) {
     const auto& kids = node->children();
@@ -256,13 +257,7 @@ void ScrollView::onExit() {
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    AffineTransform toWorld = parentToWorld * nodeToParentTransform();
-    Size s = viewSize();
-    Vec2 a = toWorld.apply({0.f, 0.f}), b = toWorld.apply({s.width, s.height});
-    Vec2 c = toWorld.apply({s.width, 0.f}), d = toWorld.apply({0.f, s.height});
-    float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
-    float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
-    renderer.pushClip({minX, minY, maxX - minX, maxY - minY});
+    renderer.pushClip(boundsOf(parentToWorld * nodeToParentTransform(), viewSize()));
     Node::visit(renderer, parentToWorld);
     renderer.popClip();
 }
