@@ -155,6 +155,22 @@ TEST(PropertyList, MalformedOrMissingInputIsEmpty) {
     EXPECT_TRUE(PropertyList::fromString(fine).ok());
 }
 
+TEST(PropertyList, FromFileResolvesThroughTheSharedSearchPaths) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string oldRoot = files.assetRoot();
+    const std::vector<std::string> oldPaths = files.searchPaths();
+    files.setAssetRoot(RF_IO_FIXTURES);
+    files.setSearchPaths({"plists"});
+    const PropertyList sheet = PropertyList::fromFile("sheet.plist");
+    const PropertyList escaped = PropertyList::fromFile("../io/plists/sheet.plist");
+    files.setAssetRoot(oldRoot);
+    files.setSearchPaths(oldPaths);
+
+    ASSERT_TRUE(sheet.ok()) << sheet.error();
+    EXPECT_EQ(sheet.dict().getDict("frames").size(), 3u);
+    EXPECT_FALSE(escaped.ok());
+}
+
 TEST(PropertyList, BareRootAndEmptyPlistAreValid) {
     const PropertyList bare = PropertyList::fromString("<array><string>a</string></array>");
     ASSERT_TRUE(bare.ok());
