@@ -25,14 +25,19 @@ bool decodeEmbeddedImage(std::string_view base64Text, Image& out, std::string* e
         if (error) *error = "embedded image is not valid base64";
         return false;
     }
-    std::vector<uint8_t> bytes = std::move(*raw);
+    return decodeImageBytes(*raw, out, error);
+}
+
+bool decodeImageBytes(std::span<const uint8_t> bytes, Image& out, std::string* error) {
+    std::vector<uint8_t> inflated;
     if (!isPng(bytes) && !isTiff(bytes) && isGzipOrZlib(bytes)) {
-        auto inflated = inflateGzipOrZlib(bytes, kMaxEmbeddedImageBytes);
-        if (!inflated) {
+        auto unpacked = inflateGzipOrZlib(bytes, kMaxEmbeddedImageBytes);
+        if (!unpacked) {
             if (error) *error = "embedded image: damaged or oversized compressed data";
             return false;
         }
-        bytes = std::move(*inflated);
+        inflated = std::move(*unpacked);
+        bytes = inflated;
     }
     if (isPng(bytes)) return Image::decodePng(bytes, out, error);
     if (isTiff(bytes)) return decodeTiff(bytes, out, error);

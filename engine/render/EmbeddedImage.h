@@ -2,6 +2,8 @@
 // The picture a particle file carries inline: base64 text of an image that may be gzipped (or a zlib
 // stream) and is a PNG or a TIFF once unpacked.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,7 @@ namespace engine {
 inline constexpr size_t kMaxEmbeddedImageBytes = 64u << 20;
 
 bool decodeEmbeddedImage(std::string_view base64Text, Image& out, std::string* error = nullptr);
+// The same once the base64 is undone: gzip or zlib data of a PNG or TIFF, or the image itself.
+bool decodeImageBytes(std::span<const uint8_t> bytes, Image& out, std::string* error = nullptr);
 
 }  // namespace engine

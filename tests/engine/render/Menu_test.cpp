@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "engine/core/Scene.h"
+#include "engine/render/GlesRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -128,6 +130,23 @@ TEST_F(MenuFixture, OpacityCascadesFromTheMenuToThePictures) {
     ASSERT_FALSE(r.commands().empty());
     for (const DrawCommand& c : r.commands())
         for (const Vertex& v : c.vertices) EXPECT_EQ(v.color.a, 128);
+}
+
+TEST_F(MenuFixture, HalfOpaqueMenuShowsItsItemHalfBlendedThroughGles) {
+    RF_REQUIRE_GL();
+    addItem({64, 64});
+    menu->setOpacity(128);
+    GlesRenderer r;
+    r.setViewport(0, 0, rendertest::kGlSize, rendertest::kGlSize);
+    r.beginFrame({0, 0, float(rendertest::kGlSize), float(rendertest::kGlSize)}, {0, 0, 0, 1});
+    scene->visit(r, AffineTransform::identity());
+    r.endFrame();
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    Image::Rgba inside = img.pixel(64, 64);
+    EXPECT_NEAR(inside.r, 128, 2);
+    EXPECT_NEAR(inside.g, 128, 2);
+    EXPECT_EQ(img.pixel(64, 90), (Image::Rgba{0, 0, 0, 255})) << "below the 20-point item";
 }
 
 TEST_F(MenuFixture, CallbackMayRemoveItsItemAndTheMenu) {
