@@ -27,6 +27,8 @@ public:
     explicit PlistValue(PlistDict dict);
     explicit PlistValue(PlistArray array);
     explicit PlistValue(std::string text, Type type = Type::String);  // String or Date
+    // Without this a string literal would pick the bool constructor.
+    explicit PlistValue(const char* text) : PlistValue(std::string(text)) {}
     explicit PlistValue(int64_t number);
     explicit PlistValue(double number);
     explicit PlistValue(bool flag);

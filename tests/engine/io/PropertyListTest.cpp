@@ -96,6 +96,7 @@ TEST(PropertyList, GettersFallBackOnAbsentOrMismatchedValues) {
     EXPECT_EQ(d.getInt("n"), 12);
     EXPECT_FLOAT_EQ(d.getFloat("frac"), -2.75f);
     EXPECT_EQ(d.getInt("frac"), -2);
+    EXPECT_EQ(PlistValue("literal").asString(), "literal");  // not taken for a bool
 }
 
 TEST(PropertyList, ContainerRulesForOddButWellFormedInput) {
