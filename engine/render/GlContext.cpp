@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 namespace {
@@ -113,6 +115,8 @@ GlContext::~GlContext() {
             glDeleteTextures(1, &tex);
         }
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        // Texture and program names of this context mean nothing (or something else) in the next one.
+        Texture::contextLost();
     }
     if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
