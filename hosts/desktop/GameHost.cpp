@@ -1,0 +1,126 @@
+#include "hosts/desktop/GameHost.h"
+
+#include <json/value.h>
+
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "hosts/desktop/FirstScene.h"
+#include "hosts/desktop/MenuItemFinder.h"
+
+namespace host {
+
+namespace {
+
+void sendTouch(engine::TouchPhase phase, int id, float x, float y) {
+    engine::InputDispatcher::shared().touchesInFrame(phase, {engine::TouchPoint{id, engine::Vec2{x, y}}});
+}
+
+}  // namespace
+
+GameHost::GameHost(const HostOptions& options) : options_(options) {}
+
+GameHost::~GameHost() {
+    if (!started_) return;
+    // Scenes leave and textures go while the GL context that holds them still exists.
+    auto& director = engine::Director::getInstance();
+    director.setRenderer(nullptr);
+    director.end();
+    director.mainLoop(0.f);
+    engine::SpriteFrameCache::shared().removeAll();
+    engine::TextureCache::shared().removeAll();
+    engine::AudioEngine::end();
+}
+
+bool GameHost::start(std::string& error) {
+    namespace fs = std::filesystem;
+    auto& files = engine::FileUtils::getInstance();
+    files.setAssetRoot(options_.assetsDir);
+    const fs::path storeFolder = fs::path(options_.storePath).parent_path();
+    files.setWritablePath(storeFolder.empty() ? std::string("./") : storeFolder.string() + "/");
+
+    std::string storeError;
+    if (!engine::KeyValueStore::openShared(options_.storePath, &storeError)) {
+        error = "option --store: cannot open '" + options_.storePath + "': " + storeError;
+        return false;
+    }
+
+    auto& director = engine::Director::getInstance();
+    director.setFrameSize(float(options_.frameWidth), float(options_.frameHeight));
+    director.setAnimationInterval(1.0 / 60.0);
+    started_ = true;
+    startFirstScene(options_.frameWidth, options_.frameHeight);
+    return true;
+}
+
+void GameHost::frame(double dt) { engine::Director::getInstance().mainLoop(static_cast<float>(dt)); }
+
+bool GameHost::wantsToQuit() const { return quit_ || engine::Director::getInstance().hasEnded(); }
+
+void GameHost::touchDown(int touchId, float x, float y) { sendTouch(engine::TouchPhase::Began, touchId, x, y); }
+void GameHost::touchMoved(int touchId, float x, float y) { sendTouch(engine::TouchPhase::Moved, touchId, x, y); }
+void GameHost::touchUp(int touchId, float x, float y) { sendTouch(engine::TouchPhase::Ended, touchId, x, y); }
+void GameHost::touchCancelled(int touchId, float x, float y) {
+    sendTouch(engine::TouchPhase::Cancelled, touchId, x, y);
+}
+
+void GameHost::backKey() { engine::InputDispatcher::shared().backKey(); }
+
+// What the phone's activity does when the app leaves the screen: the game stops and goes quiet.
+void GameHost::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    engine::Director::getInstance().pause();
+    auto& audio = engine::AudioEngine::shared();
+    audio.pauseAllEffects();
+    audio.pauseMusic();
+    engine::EventLog::emit("app_background");
+}
+
+void GameHost::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    engine::Director::getInstance().resume();
+    auto& audio = engine::AudioEngine::shared();
+    audio.resumeAllEffects();
+    audio.resumeMusic();
+    engine::EventLog::emit("app_foreground");
+}
+
+void GameHost::requestScreenshot(const std::string& path) { screenshots_.push_back(path); }
+
+std::vector<std::string> GameHost::takeScreenshotRequests() { return std::exchange(screenshots_, {}); }
+
+void GameHost::setAutopilot(bool on) {
+    autopilot_ = on;
+    Json::Value fields(Json::objectValue);
+    fields["on"] = on;
+    engine::EventLog::emit("autopilot", fields);
+}
+
+void GameHost::quit() { quit_ = true; }
+
+bool GameHost::press(const std::string& frameName) {
+    auto& director = engine::Director::getInstance();
+    auto centre = findMenuItemCentre(director.runningScene(), frameName);
+    if (!centre) return false;
+    // From world points back to the frame pixels every other host input uses.
+    const float scale = director.frameScale();
+    const engine::Vec2 origin = director.visibleOrigin();
+    const float x = (centre->x - origin.x) * scale;
+    const float y = director.frameSize().height - (centre->y - origin.y) * scale;
+    const int id = 900;  // its own finger: a press never mixes with a held touch
+    touchDown(id, x, y);
+    touchUp(id, x, y);
+    return true;
+}
+
+}  // namespace host

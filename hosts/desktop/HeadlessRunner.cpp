@@ -1,0 +1,74 @@
+#include "hosts/desktop/HeadlessRunner.h"
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "hosts/desktop/RunSession.h"
+
+namespace host {
+
+int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
+    const bool wantsScreenshots = std::any_of(script.begin(), script.end(), [](const ScriptCommand& c) {
+        return c.kind == ScriptCommand::Kind::Screenshot;
+    });
+    if (wantsScreenshots && options.renderer == RendererChoice::Null) {
+        std::cerr << "ridgefall: option --renderer null cannot take the script's screenshots\n";
+        return 2;
+    }
+    const bool useGl = options.renderer == RendererChoice::Gles ||
+                       (options.renderer == RendererChoice::Automatic && wantsScreenshots);
+
+    engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
+
+    std::unique_ptr<engine::GlContext> gl;
+    std::unique_ptr<engine::GlesRenderer> gles;
+    engine::NullRenderer null;
+    if (useGl) {
+        std::string error;
+        gl = engine::GlContext::createOffscreen(options.frameWidth, options.frameHeight, &error);
+        if (!gl) {
+            std::cerr << "ridgefall: no offscreen GLES 2.0 context: " << error << "\n";
+            return 1;
+        }
+        gles = std::make_unique<engine::GlesRenderer>();
+        gles->setViewport(0, 0, options.frameWidth, options.frameHeight);
+    }
+    auto& director = engine::Director::getInstance();
+    director.setRenderer(gles ? static_cast<engine::Renderer*>(gles.get()) : &null);
+
+    int code = 0;
+    {
+        RunSession session(options, std::move(script), true);
+        std::string error;
+        if (!session.start(error)) {
+            std::cerr << "ridgefall: " << error << "\n";
+            director.setRenderer(nullptr);
+            return 2;
+        }
+        const double dt = 1.0 / 60.0;
+        auto save = [&](const std::string& path, std::string& why) {
+            return engine::Screenshot::save(*gles, path, &why);
+        };
+        while (session.beginFrame()) {
+            const double cpu0 = FrameStats::threadCpuMilliseconds();
+            if (gl) gl->bindFramebuffer();
+            session.host().frame(dt);
+            const double cpu = FrameStats::threadCpuMilliseconds() - cpu0;
+            const size_t draws = gles ? gles->drawCalls() : null.drawCalls();
+            if (!session.endFrame(dt, cpu, draws, save)) break;
+        }
+        code = session.finish();
+    }
+    director.setRenderer(nullptr);
+    return code;
+}
+
+}  // namespace host

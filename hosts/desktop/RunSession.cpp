@@ -1,0 +1,64 @@
+#include "hosts/desktop/RunSession.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <utility>
+
+#include "engine/core/EventLog.h"
+
+namespace host {
+
+RunSession::RunSession(const HostOptions& options, std::vector<ScriptCommand> script, bool headless)
+    : options_(options), host_(options), player_(script), hasScript_(!script.empty()), headless_(headless) {
+    if (options.frames) frameLimit_ = *options.frames;
+    // Frames are 1/60 s: S seconds are the frames that start before S (a hair of slack for rounding).
+    else if (options.seconds) frameLimit_ = std::max(1L, long(std::ceil(*options.seconds * 60.0 - 1e-6)));
+    else if (headless && !hasScript_) frameLimit_ = long(kDefaultHeadlessSeconds * 60.0);
+}
+
+bool RunSession::stop(int exitCode, std::string message) {
+    if (!message.empty()) std::cerr << "ridgefall: " << message << "\n";
+    exitCode_ = exitCode;
+    over_ = true;
+    return false;
+}
+
+bool RunSession::beginFrame() {
+    if (over_) return false;
+    if (frameLimit_ && frames_ >= *frameLimit_) return stop(0);
+    // A headless script without a time limit ends once its last command has run and been drawn.
+    if (headless_ && hasScript_ && !frameLimit_ && player_.finished()) return stop(0);
+    const auto outcome = player_.advance(gameTime_, host_);
+    if (!outcome.ok) return stop(outcome.exitCode, outcome.message);
+    if (host_.wantsToQuit()) return stop(0);
+    return true;
+}
+
+bool RunSession::endFrame(double dt, double cpuMilliseconds, size_t drawCalls, const ScreenshotSaver& save) {
+    ++frames_;
+    gameTime_ += dt;
+    stats_.addFrame(cpuMilliseconds, drawCalls);
+    for (const std::string& path : host_.takeScreenshotRequests()) {
+        std::error_code ec;
+        const auto folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        std::string error;
+        if (!save(path, error)) return stop(1, "screenshot " + path + ": " + error);
+        Json::Value fields(Json::objectValue);
+        fields["path"] = path;
+        engine::EventLog::emit("screenshot", fields);
+    }
+    if (host_.wantsToQuit()) return stop(0);
+    return true;
+}
+
+int RunSession::finish() {
+    if (options_.stats) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        std::cout << stats_.json(gameTime_, wall, FrameStats::peakRssKb()) << std::endl;
+    }
+    return exitCode_;
+}
+
+}  // namespace host
