@@ -18,7 +18,14 @@ namespace {
 Touch at(Vec2 p, Vec2 start) { return Touch{1, p, p, start}; }
 Touch at(Vec2 p) { return at(p, p); }
 
+// Autoreleased objects of a test go when it ends (declared first, so it runs after the test's own
+// references are gone).
+struct PoolScope {
+    ~PoolScope() { engine::AutoreleasePool::current().drain(); }
+};
+
 struct MenuFixture : ::testing::Test {
+    PoolScope pool;
     RefPtr<Texture> texture = Texture::createFromPixels(40, 20, std::vector<uint8_t>(40 * 20 * 4, 255), "menu-white");
     RefPtr<Scene> scene = Scene::create();
     RefPtr<Menu> menu = Menu::create();
@@ -175,6 +182,7 @@ TEST_F(MenuFixture, AlignsItemsInAColumnAndARow) {
 }
 
 TEST(MenuItemSprite, NeedsANormalPicture) {
+    PoolScope pool;
     EXPECT_EQ(MenuItemSprite::create(nullptr, nullptr, nullptr, {}), nullptr);
     EXPECT_EQ(MenuItemSprite::createWithSpriteFrameNames("no_such_frame.png", ""), nullptr);
     EXPECT_EQ(MenuItemSprite::createWithImages("no_such_image.png", ""), nullptr);

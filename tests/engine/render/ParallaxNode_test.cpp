@@ -8,6 +8,12 @@ using namespace engine;
 
 namespace {
 
+// Autoreleased objects of a test go when it ends (declared first, so it runs after the test's own
+// references are gone).
+struct PoolScope {
+    ~PoolScope() { engine::AutoreleasePool::current().drain(); }
+};
+
 void visitOnce(Node& node) {
     NullRenderer r;
     r.beginFrame({0, 0, 480, 320}, {});
@@ -38,6 +44,7 @@ public:
 }  // namespace
 
 TEST(ParallaxNode, ChildrenMoveByTheirRatioOfTheNodesMovement) {
+    PoolScope pool;
     RefPtr<ParallaxNode> parallax = ParallaxNode::create();
     Node* near = Node::create();
     Node* far = Node::create();
@@ -60,6 +67,7 @@ TEST(ParallaxNode, ChildrenMoveByTheirRatioOfTheNodesMovement) {
 }
 
 TEST(ParallaxNode, ForgetsChildrenHoweverTheyLeave) {
+    PoolScope pool;
     RefPtr<ParallaxNode> parallax = ParallaxNode::create();
     Node* a = Node::create();
     Node* b = Node::create();
@@ -75,6 +83,7 @@ TEST(ParallaxNode, ForgetsChildrenHoweverTheyLeave) {
 }
 
 TEST(ParallaxNode, SubclassesDecideHowChildrenFollow) {
+    PoolScope pool;
     RefPtr<FollowingParallax> parallax = FollowingParallax::create();
     Node* layer = Node::create();
     parallax->addChild(layer, 0, {0.25f, 0.125f}, {960.f, 0.f});

@@ -14,6 +14,12 @@ using namespace engine;
 
 namespace {
 
+// Autoreleased objects of a test go when it ends (declared first, so it runs after the test's own
+// references are gone).
+struct PoolScope {
+    ~PoolScope() { engine::AutoreleasePool::current().drain(); }
+};
+
 constexpr float kFrame = 1.f / 60.f;
 
 std::string particles(const std::string& name) { return rendertest::fixture("particles/" + name); }
@@ -47,6 +53,7 @@ Vec2 firstQuadCentre(const DrawCommand& c) {
 }  // namespace
 
 TEST(ParticleSystem, FindsItsTextureByASpacedNameOrDecodesTheEmbeddedOne) {
+    PoolScope pool;
     TextureCache::shared().removeAll();
     std::string error;
     RefPtr<ParticleSystem> named = ParticleSystem::create(particles("radial_named.plist"), &error);
@@ -70,6 +77,7 @@ TEST(ParticleSystem, FindsItsTextureByASpacedNameOrDecodesTheEmbeddedOne) {
 }
 
 TEST(ParticleSystem, RunsFromTheSchedulerAndRemovesItselfWhenFinished) {
+    PoolScope pool;
     RefPtr<Scene> scene = Scene::create();
     RefPtr<ParticleSystem> forever = ParticleSystem::createWithConfig(burst(20, 0.5f, ParticleConfig::kForever));
     RefPtr<ParticleSystem> once = ParticleSystem::createWithConfig(burst(20, 0.5f, 0.2f));
@@ -100,6 +108,7 @@ TEST(ParticleSystem, RunsFromTheSchedulerAndRemovesItselfWhenFinished) {
 }
 
 TEST(ParticleSystem, PositionTypeDecidesWhetherParticlesFollowTheEmitter) {
+    PoolScope pool;
     struct Case {
         ParticlePositionType type;
         Vec2 expectedAfterMove;  // where the first particle is drawn once emitter and parent have moved
@@ -135,6 +144,7 @@ TEST(ParticleSystem, PositionTypeDecidesWhetherParticlesFollowTheEmitter) {
 }
 
 TEST(ParticleBatch, DrawsAllItsSystemsInOneDrawWithItsTexture) {
+    PoolScope pool;
     RefPtr<Texture> texture = Texture::createFromPixels(1, 1, {255, 255, 255, 255}, "batch-white");
     RefPtr<Texture> other = Texture::createFromPixels(1, 1, {0, 0, 0, 255}, "batch-black");
     RefPtr<ParticleBatch> batch = ParticleBatch::createWithTexture(texture.get(), 120);
@@ -164,6 +174,7 @@ TEST(ParticleBatch, DrawsAllItsSystemsInOneDrawWithItsTexture) {
 }
 
 TEST(ParticleSystem, DrawsItsParticlesThroughGles) {
+    PoolScope pool;
     RF_REQUIRE_GL();
     RefPtr<Texture> white = Texture::createFromPixels(1, 1, {255, 255, 255, 255}, "gl-particle-white");
     ParticleConfig config = burst(1, 10.f, ParticleConfig::kForever);

@@ -17,7 +17,14 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
+// Autoreleased objects of a test go when it ends (declared first, so it runs after the test's own
+// references are gone).
+struct PoolScope {
+    ~PoolScope() { engine::AutoreleasePool::current().drain(); }
+};
+
 struct ScrollFixture : ::testing::Test {
+    PoolScope pool;
     RefPtr<Scene> scene = Scene::create();
     RefPtr<Node> content = Node::create();
     RefPtr<ScrollView> view;
