@@ -1,5 +1,6 @@
 #include "engine/render/CustomDrawNode.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -77,6 +78,28 @@ void CustomDrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         }
         renderer.submit(std::move(command));
     }
+}
+
+size_t CustomDrawNode::submitTexturedTriangles(Renderer& renderer, const AffineTransform& nodeToWorld,
+                                               const Texture* texture, std::span<const float> xy,
+                                               std::span<const float> uv, size_t first, size_t count,
+                                               BlendFunc blend) {
+    const size_t available = std::min(xy.size(), uv.size()) / 2;
+    if (!texture || first >= available) return 0;
+    count = std::min(count, available - first);
+    count -= count % 3;  // whole triangles only
+    if (count == 0) return 0;
+    DrawCommand command;
+    command.texture = texture;
+    command.program = Program::PositionTexture;
+    command.blend = blend;
+    command.vertices.reserve(count);
+    for (size_t i = first; i < first + count; ++i) {
+        Vec2 p = nodeToWorld.apply({xy[2 * i], xy[2 * i + 1]});
+        command.vertices.push_back({p.x, p.y, uv[2 * i], uv[2 * i + 1], {}});
+    }
+    renderer.submit(std::move(command));
+    return count;
 }
 
 }  // namespace engine

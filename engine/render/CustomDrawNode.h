@@ -34,6 +34,14 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
+    // For nodes that keep long meshes in their own arrays and draw a window of them each frame (terrain):
+    // submits vertices [first, first + count) of interleaved x, y points and u, v coordinates as
+    // "position + texture" triangles, clamped to what the arrays hold. Returns the vertices submitted.
+    static size_t submitTexturedTriangles(Renderer& renderer, const AffineTransform& nodeToWorld,
+                                          const Texture* texture, std::span<const float> xy,
+                                          std::span<const float> uv, size_t first, size_t count,
+                                          BlendFunc blend = BlendFunc::alphaBlend());
+
 protected:
     CustomDrawNode() = default;
 

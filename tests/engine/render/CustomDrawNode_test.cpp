@@ -69,6 +69,28 @@ TEST(CustomDrawNode, ShapesKeepOrderProgramAndOpacity) {
     EXPECT_EQ(r.commands()[2].vertices[1].x, 15.f);
 }
 
+TEST(CustomDrawNode, WindowOfOutsideArraysIsSubmittedWholeTrianglesOnly) {
+    RefPtr<Texture> t = Texture::createFromPixels(1, 1, {255, 255, 255, 255}, "t");
+    std::vector<float> xy, uv;
+    for (int i = 0; i < 12; ++i) {  // four triangles; vertex i sits at x = i
+        xy.insert(xy.end(), {float(i), 0.f});
+        uv.insert(uv.end(), {float(i) / 4.f, 1.f});
+    }
+    NullRenderer r;
+    r.beginFrame({0, 0, 100, 100}, {});
+    const auto shift = AffineTransform::translation(100, 0);
+    EXPECT_EQ(CustomDrawNode::submitTexturedTriangles(r, shift, t.get(), xy, uv, 3, 6), 6u);
+    EXPECT_EQ(CustomDrawNode::submitTexturedTriangles(r, shift, t.get(), xy, uv, 9, 900), 3u);  // clamped
+    EXPECT_EQ(CustomDrawNode::submitTexturedTriangles(r, shift, t.get(), xy, uv, 12, 3), 0u);
+    EXPECT_EQ(CustomDrawNode::submitTexturedTriangles(r, shift, t.get(), xy, uv, 0, 5), 3u);
+    r.endFrame();
+    ASSERT_EQ(r.commands().size(), 3u);
+    EXPECT_EQ(r.commands()[0].vertices.front().x, 103.f);
+    EXPECT_EQ(r.commands()[0].vertices.front().u, 0.75f);
+    EXPECT_EQ(r.commands()[0].program, Program::PositionTexture);
+    EXPECT_EQ(r.commands()[1].vertices.back().x, 111.f);
+}
+
 TEST(PhysicsDebugDraw, DrawsBodiesInPointsThroughTheUniformColourProgram) {
     b2World world({0.f, -10.f});
     b2BodyDef def;
