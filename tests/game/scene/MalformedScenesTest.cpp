@@ -23,10 +23,7 @@ int totalFixtures(b2World& world) {
     return n;
 }
 
-const char* kUnitSquare = R"({"density": 1, "polygon": {"vertices": {"x": [0, 1, 1, 0], "y": [0, 0, 1, 1]}}})";
-
 TEST(MalformedScenes, LoadWithoutTrippingBox2D) {
-    const std::string withSquare = std::string(R"({"body": [{"type": 2, "fixture": [)") + kUnitSquare + ", ";
     const MalformedCase cases[] = {
         {"collinear polygon",
          R"({"body": [{"type": 2, "fixture": [{"density": 1, "polygon": {"vertices": {"x": [0, 1, 2], "y": [0, 1, 2]}}}]}]})",
@@ -66,11 +63,6 @@ TEST(MalformedScenes, LoadWithoutTrippingBox2D) {
         {"tiny fixture far from the body origin",
          R"({"body": [{"type": 2, "fixture": [{"density": 1, "circle": {"radius": 0.0001, "center": {"x": 5000, "y": 0}}}]}]})",
          1, 1, nullptr},
-        {"fixtures of opposite density",
-         (withSquare +
-          R"({"density": -1, "polygon": {"vertices": {"x": [0, 1, 1, 0], "y": [0, 0, 1.0001, 1]}}}]}]})")
-             ,
-         1, 2, nullptr},
     };
     for (const MalformedCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -175,17 +175,20 @@ TEST(b2dJsonJoints, JointsThatCannotBeMadeAreSkipped) {
     }
 }
 
-TEST(b2dJsonJoints, GearsCoupleOnlyRevoluteOrPrismaticJoints) {
+TEST(b2dJsonJoints, GearsCoupleOnlyRevoluteOrPrismaticJointsOnDynamicBodies) {
     b2dJson json;
     std::unique_ptr<b2World> world = readText(json, sceneWith(R"(
         {"type": "gear", "bodyA": 0, "bodyB": 1, "joint1": 0, "joint2": 1, "ratio": 1},
         {"type": "revolute", "bodyA": 2, "bodyB": 0},
         {"type": "weld", "bodyA": 2, "bodyB": 1},
+        {"type": "revolute", "bodyA": 1, "bodyB": 2},
         {"type": "gear", "bodyA": 0, "bodyB": 1, "joint1": 0, "joint2": 0, "ratio": 1},
-        {"type": "gear", "bodyA": 0, "bodyB": 1, "joint1": 0, "joint2": 2, "ratio": 1})"));
-    // The first gear meets a weld, the third its own kind: only the second couples.
-    ASSERT_EQ(world->GetJointCount(), 3);
-    EXPECT_EQ(json.getJoints()[2]->GetType(), e_gearJoint);
+        {"type": "gear", "bodyA": 0, "bodyB": 1, "joint1": 0, "joint2": 2, "ratio": 1},
+        {"type": "gear", "bodyA": 0, "bodyB": 1, "joint1": 0, "joint2": 3, "ratio": 1})"));
+    // Skipped: a gear meeting a weld, one whose joint moves a static body (Box2D aborts on both) and
+    // one coupling a gear. Only the gear over two revolute joints on dynamic bodies is made.
+    ASSERT_EQ(world->GetJointCount(), 4);
+    EXPECT_EQ(json.getJoints()[3]->GetType(), e_gearJoint);
 }
 
 }  // namespace
