@@ -48,7 +48,12 @@ MenuItem* Menu::itemForTouch(Vec2 worldPoint) const {
 }
 
 bool Menu::wouldClaim(Vec2 worldPoint) const {
-    return enabled_ && isRunning() && isShown() && itemForTouch(worldPoint) != nullptr;
+    if (!enabled_ || !isRunning() || !isShown()) return false;
+    // Items scrolled out of a scroll view's window are not on screen.
+    for (const Node* n = parent(); n; n = n->parent())
+        if (auto* scroll = dynamic_cast<const ScrollView*>(n); scroll && !scroll->viewRectInWorld().contains(worldPoint))
+            return false;
+    return itemForTouch(worldPoint) != nullptr;
 }
 
 bool Menu::isInsideScrollView() const {

@@ -28,8 +28,9 @@ public:
 
     // Visible and enabled items under the point, frontmost first; null when none.
     MenuItem* itemForTouch(Vec2 worldPoint) const;
-    // True when the menu would claim a touch going down there: it is enabled, running, shown (with all
-    // its ancestors) and an enabled item is under the point.
+    // True when a touch going down there would press one of its items: the menu is enabled, running,
+    // shown (with all its ancestors), the point lies inside the window of any scroll view it is in, and
+    // an enabled item is under the point.
     bool wouldClaim(Vec2 worldPoint) const;
 
     // TouchClaimer: the touch state machine, locations in world points. A menu inside a scroll view

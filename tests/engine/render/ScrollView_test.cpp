@@ -173,6 +173,11 @@ TEST_F(ScrollFixture, MenusInsideGetTapsButNotDrags) {
     drag({110, 70}, {0, -40}, 4);
     EXPECT_EQ(taps, 1) << "a drag that began on the item does not press it";
     EXPECT_FALSE(item->isSelected());
+
+    view->setContentOffset({0, -100});  // the item moves up to world y 170, above the view
+    EXPECT_FALSE(menu->wouldClaim({110, 170})) << "scrolled out of the window";
+    view->setContentOffset({0, 0});
+    EXPECT_TRUE(menu->wouldClaim({110, 70}));
 }
 
 TEST_F(ScrollFixture, DrawsOnlyInsideItsViewThroughGles) {
