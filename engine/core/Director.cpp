@@ -119,31 +119,27 @@ void Director::applyChanges() {
 void Director::apply(Request& request) {
     switch (request.change) {
         case Change::Run:
-        case Change::Replace:
-            if (stack_.empty()) {
+        case Change::Replace: {
+            const bool first = stack_.empty();
+            if (first)
                 stack_.push_back(request.scene);
-                switchTo(request.scene.get(), false);
-                EventLog::emit("scene_run", [&] {
-                    Json::Value f;
-                    f["scene"] = sceneName(request.scene.get());
-                    return f;
-                }());
-            } else {
+            else
                 stack_.back() = request.scene;
-                switchTo(request.scene.get(), true);
-                Json::Value f;
-                f["scene"] = sceneName(request.scene.get());
-                f["depth"] = static_cast<Json::UInt64>(stack_.size());
-                EventLog::emit("scene_replaced", f);
-            }
+            Json::Value f;
+            f["scene"] = sceneName(request.scene.get());
+            f["depth"] = static_cast<Json::UInt64>(stack_.size());
+            // Logged before the scenes' callbacks run, so events they log come after it.
+            EventLog::emit(first ? "scene_run" : "scene_replaced", f);
+            switchTo(request.scene.get(), !first);
             break;
+        }
         case Change::Push: {
             stack_.push_back(request.scene);
-            switchTo(request.scene.get(), false);
             Json::Value f;
             f["scene"] = sceneName(request.scene.get());
             f["depth"] = static_cast<Json::UInt64>(stack_.size());
             EventLog::emit("scene_pushed", f);
+            switchTo(request.scene.get(), false);
             break;
         }
         case Change::Pop: {
@@ -159,12 +155,12 @@ void Director::apply(Request& request) {
             if (request.maker)
                 if (Scene* made = request.maker(below.get())) next = made;
             stack_.back() = next;
-            switchTo(next.get(), true);
             Json::Value f;
             f["scene"] = sceneName(popped.get());
             f["to"] = sceneName(below.get());
             f["depth"] = static_cast<Json::UInt64>(stack_.size());
             EventLog::emit("scene_popped", f);
+            switchTo(next.get(), true);
             break;
         }
         case Change::TransitionDone: {
