@@ -7,6 +7,8 @@ namespace box2d_checks {
 
 namespace {
 constexpr float kWeldDistance = 0.5f * b2_linearSlop;
+// Box2D's polygon area and inertia sums overflow float far below FLT_MAX; no scene reaches this far.
+constexpr float kMaxPolygonCoordinate = 1e15f;
 
 double cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
     return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
@@ -17,7 +19,9 @@ bool polygonIsUsable(const std::vector<b2Vec2>& points) {
     if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return false;
     std::vector<b2Vec2> kept;
     for (const b2Vec2& p : points) {
-        if (!p.IsValid()) return false;
+        if (!p.IsValid() || std::fabs(p.x) > kMaxPolygonCoordinate || std::fabs(p.y) > kMaxPolygonCoordinate) {
+            return false;
+        }
         bool close = std::any_of(kept.begin(), kept.end(), [&](const b2Vec2& k) {
             return b2DistanceSquared(p, k) < kWeldDistance * kWeldDistance;
         });
