@@ -117,13 +117,13 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
 }
 
 void ParticleSystem::appendQuads(std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const {
-    // Where the particles live (see ParticlePositionType), mapped to world points.
-    AffineTransform space;
-    switch (positionType()) {
-        case ParticlePositionType::Free: break;
-        case ParticlePositionType::Relative: space = nodeToWorld * nodeToParentTransform().inverted(); break;
-        case ParticlePositionType::Grouped: space = nodeToWorld; break;
-    }
+    // Where the particles live (see ParticlePositionType), mapped to world points. Free particles sit
+    // at world points of their own but keep the emitter's world scale and rotation, so that an effect
+    // under a zoomed camera layer looks the same in every mode.
+    const bool free = positionType() == ParticlePositionType::Free;
+    AffineTransform space = nodeToWorld;
+    if (free) space.tx = space.ty = 0.f;
+    else if (positionType() == ParticlePositionType::Relative) space = nodeToWorld * nodeToParentTransform().inverted();
     float opacity = displayedOpacity() / 255.f;
     Color3B tint = displayedColor();
     out.reserve(out.size() + emitter_.particleCount() * 6);
@@ -132,13 +132,19 @@ void ParticleSystem::appendQuads(std::vector<Vertex>& out, const AffineTransform
         if (half <= 0.f) continue;
         Color4B color{toByte(p.color.r * tint.r / 255.f), toByte(p.color.g * tint.g / 255.f),
                       toByte(p.color.b * tint.b / 255.f), toByte(p.color.a * opacity)};
+        AffineTransform toWorld = space;
         Vec2 center = p.position();
+        if (free) {
+            toWorld.tx = p.startPos.x;
+            toWorld.ty = p.startPos.y;
+            center = p.pos;
+        }
         // Corner offsets turned clockwise by the particle's rotation.
         float r = -p.rotation * kDegToRad;
         float cs = std::cos(r) * half, sn = std::sin(r) * half;
         Vec2 right{cs, sn}, up{-sn, cs};
         auto corner = [&](Vec2 offset, float u, float v) {
-            Vec2 w = space.apply(center + offset);
+            Vec2 w = toWorld.apply(center + offset);
             return Vertex{w.x, w.y, u, v, color};
         };
         Vertex tl = corner(up - right, 0.f, 0.f), tr = corner(up + right, 1.f, 0.f);

@@ -143,6 +143,23 @@ TEST(ParticleSystem, PositionTypeDecidesWhetherParticlesFollowTheEmitter) {
     }
 }
 
+TEST(ParticleSystem, FreeParticlesKeepTheEmittersWorldScale) {
+    PoolScope pool;
+    RefPtr<Node> camera = Node::create();
+    camera->setScale(0.5f);
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithConfig(burst(1, 10.f, ParticleConfig::kForever));
+    system->setEmissionRate(1000.f);  // free by default; 4-point particles
+    system->setPosition(100.f, 100.f);
+    camera->addChild(system.get());
+    system->update(kFrame);
+    camera->setPosition(30.f, 0.f);  // the camera pans: free particles stay where they were
+    NullRenderer r = drawn(*camera);
+    ASSERT_EQ(r.commands().size(), 1u);
+    const auto& v = r.commands()[0].vertices;
+    EXPECT_NEAR(v[1].x - v[0].x, 2.f, 1e-4f) << "drawn at the emitter's world scale";
+    EXPECT_NEAR(firstQuadCentre(r.commands()[0]).x, 50.f, 1e-3f);
+}
+
 TEST(ParticleBatch, DrawsAllItsSystemsInOneDrawWithItsTexture) {
     PoolScope pool;
     RefPtr<Texture> texture = Texture::createFromPixels(1, 1, {255, 255, 255, 255}, "batch-white");
