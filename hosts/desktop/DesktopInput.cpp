@@ -36,8 +36,10 @@ void DesktopInput::releasePedals() {
 
 void DesktopInput::key(const SDL_KeyboardEvent& key, bool down) {
     const SDL_Keycode code = key.keysym.sym;
-    if (code == SDLK_RIGHT || code == SDLK_d) return pedal(Pedal::Right, PedalSource::Key, down);
-    if (code == SDLK_LEFT || code == SDLK_a) return pedal(Pedal::Left, PedalSource::Key, down);
+    if (code == SDLK_RIGHT) return pedal(Pedal::Right, PedalSource::ArrowKey, down);
+    if (code == SDLK_d) return pedal(Pedal::Right, PedalSource::LetterKey, down);
+    if (code == SDLK_LEFT) return pedal(Pedal::Left, PedalSource::ArrowKey, down);
+    if (code == SDLK_a) return pedal(Pedal::Left, PedalSource::LetterKey, down);
     if (!down || key.repeat) return;
     if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK) return sink_.backKey();
     if (code == SDLK_F11 || ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT)))

@@ -53,7 +53,7 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
             director.setRenderer(nullptr);
             return 2;
         }
-        const double dt = 1.0 / 60.0;
+        const double dt = 1.0 / RunSession::kHeadlessFramesPerSecond;
         auto save = [&](const std::string& path, std::string& why) {
             return engine::Screenshot::save(*gles, path, &why);
         };

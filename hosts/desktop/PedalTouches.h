@@ -8,7 +8,7 @@
 namespace host {
 
 enum class Pedal { Right, Left };
-enum class PedalSource : uint8_t { Key = 1, Trigger = 2, Button = 4 };
+enum class PedalSource : uint8_t { ArrowKey = 1, LetterKey = 2, Trigger = 4, Button = 8 };
 
 class PedalTouches {
 public:

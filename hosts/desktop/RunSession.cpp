@@ -13,8 +13,8 @@ RunSession::RunSession(const HostOptions& options, std::vector<ScriptCommand> sc
     : options_(options), host_(options), player_(script), hasScript_(!script.empty()), headless_(headless) {
     if (options.frames) frameLimit_ = *options.frames;
     // Frames are 1/60 s: S seconds are the frames that start before S (a hair of slack for rounding).
-    else if (options.seconds) frameLimit_ = std::max(1L, long(std::ceil(*options.seconds * 60.0 - 1e-6)));
-    else if (headless && !hasScript_) frameLimit_ = long(kDefaultHeadlessSeconds * 60.0);
+    else if (options.seconds) frameLimit_ = std::max(1L, long(std::ceil(*options.seconds * kHeadlessFramesPerSecond - 1e-6)));
+    else if (headless && !hasScript_) frameLimit_ = long(kDefaultHeadlessSeconds * kHeadlessFramesPerSecond);
 }
 
 bool RunSession::stop(int exitCode, std::string message) {
@@ -37,7 +37,9 @@ bool RunSession::beginFrame() {
 
 bool RunSession::endFrame(double dt, double cpuMilliseconds, size_t drawCalls, const ScreenshotSaver& save) {
     ++frames_;
-    gameTime_ += dt;
+    // Fixed frames count time as frames / 60, so "at 0.25" falls exactly on frame 15 and sums of 1/60
+    // never drift past a script time.
+    gameTime_ = headless_ ? double(frames_) / kHeadlessFramesPerSecond : gameTime_ + dt;
     stats_.addFrame(cpuMilliseconds, drawCalls);
     for (const std::string& path : host_.takeScreenshotRequests()) {
         std::error_code ec;

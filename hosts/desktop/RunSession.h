@@ -20,6 +20,7 @@ class RunSession {
 public:
     // A headless run with neither --seconds, --frames nor a script stops after this much game time.
     static constexpr double kDefaultHeadlessSeconds = 10.0;
+    static constexpr double kHeadlessFramesPerSecond = 60.0;
 
     RunSession(const HostOptions& options, std::vector<ScriptCommand> script, bool headless);
 

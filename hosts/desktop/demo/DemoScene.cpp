@@ -1,11 +1,14 @@
 #include "hosts/desktop/demo/DemoScene.h"
 
+#include <json/value.h>
+
 #include <filesystem>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/ColorLayer.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
@@ -193,10 +196,12 @@ void DemoLayer::addMenu() {
                                                 [this](engine::MenuItem*) {
                                                     engine::AudioEngine::shared().playEffect(kSound);
                                                     showStatus("play pressed " + std::to_string(++presses_) + "x");
+                                                    logAction("play");
                                                 });
     auto* sound = engine::MenuItemSprite::create(picture("btn_sound.png"), nullptr, [this](engine::MenuItem*) {
         engine::AudioEngine::shared().playEffect(kSound, false, 1.5f);
         showStatus("a higher click");
+        logAction("sound");
     });
     if (!play || !sound) return;
     auto* menu = engine::Menu::create({play, sound});
@@ -236,10 +241,18 @@ void DemoLayer::showStatus(const std::string& text) {
     if (status_) status_->setString(text);
 }
 
+// So that scripts and people reading --events see the demo react.
+void DemoLayer::logAction(const char* action) {
+    Json::Value fields(Json::objectValue);
+    fields["action"] = action;
+    engine::EventLog::emit("demo_action", fields);
+}
+
 void DemoLayer::touchesBegan(const std::vector<engine::Touch>& touches) {
     if (touches.empty() || !marker_) return;
     marker_->setVisible(true);
     marker_->setPosition(touches.front().location);
+    logAction("touch");
     showStatus("touch at " + std::to_string(int(touches.front().location.x)) + ", " +
                std::to_string(int(touches.front().location.y)));
 }
@@ -248,6 +261,9 @@ void DemoLayer::touchesMoved(const std::vector<engine::Touch>& touches) {
     if (!touches.empty() && marker_) marker_->setPosition(touches.front().location);
 }
 
-void DemoLayer::keyBackClicked() { showStatus("back key " + std::to_string(++backs_) + "x"); }
+void DemoLayer::keyBackClicked() {
+    showStatus("back key " + std::to_string(++backs_) + "x");
+    logAction("back");
+}
 
 }  // namespace host

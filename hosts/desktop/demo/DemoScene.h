@@ -44,6 +44,7 @@ private:
     void addMenu();
     void addScrollList();
     void showStatus(const std::string& text);
+    static void logAction(const char* action);
 
     engine::Label* status_ = nullptr;
     engine::Sprite* marker_ = nullptr;
