@@ -89,6 +89,13 @@ TEST(ParticleEmitter, SameSeedSameParticlesOtherSeedOthers) {
         anyDifferent |= !(a.particles()[i].pos == other.particles()[i].pos);
     }
     EXPECT_TRUE(anyDifferent);
+
+    // Emitters made without a seed draw theirs from the default sequence, which a test can restart.
+    ParticleRandom::setDefaultSeed(7);
+    ParticleEmitter first(c);
+    ParticleRandom::setDefaultSeed(7);
+    ParticleEmitter again(c);
+    EXPECT_EQ(first.random().next(), again.random().next());
 }
 
 TEST(ParticleEmitter, GravityModeFallsAndKeepsItsEmissionPoint) {
