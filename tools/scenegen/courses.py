@@ -16,7 +16,9 @@ COIN_HEIGHT = 1.1       # centre height of a coin above the road: level with eve
 CLOCK_HEIGHT = 1.3
 STAR_HEIGHT = 1.3
 COIN_SPACING = 1.6
-TAKEOFF_SPEED = 11.0    # a level-0 jeep near its top speed, for placing coins and stars along jump arcs
+TAKEOFF_SPEED = 11.0
+JUMP_RUNOUT = 90.0      # metres after a ramp's lip a fully upgraded vehicle may come down
+CLOCK_RUNOUT = 50.0     # metres after a lip where a fast driver is usually still in the air    # a level-0 jeep near its top speed, for placing coins and stars along jump arcs
 
 
 class Course:
@@ -29,6 +31,8 @@ class Course:
         self.y_start = float(joins[number])
         self.y_end = float(joins[(number + 1) % len(joins)])
         self.profile = Profile(self.y_start)
+        self.last_lip = -1e9
+        self.lips = []
         self.bridges = []       # (x_a, x_b, deck_y)
         self.flights = []       # (x_from, x_to): where a good driver is in the air, no coin rows there
         self.arcs = []          # coin arcs: lists of (x, y)
@@ -43,6 +47,11 @@ class Course:
         """0 at the start of file 0, close to 1 at the end of file 4."""
         x = self.profile.x if x is None else x
         return (self.number + x / CHUNK) / 5.0
+
+    def steepest(self):
+        """The steepest hill slope in degrees the character allows at the current difficulty."""
+        low, high = self.land["slopes"]
+        return low + (high - low) * self.difficulty()
 
     def surface(self, x):
         for xa, xb, y in self.bridges:
@@ -69,6 +78,9 @@ class Course:
         base = p.y
         if not self.fits(count * wavelength, base):
             return False
+        # from a crest to the next dip the ground falls 1.5 a over half a wavelength; a Hermite piece is
+        # steepest in its middle at 1.5 times the mean slope
+        amplitude = min(amplitude, math.tan(math.radians(self.steepest())) * wavelength / 4.5 / 1.3)
         for i in range(count):
             a = amplitude * (0.7 + 0.6 * self.rng.random())
             top = base + a
@@ -99,6 +111,8 @@ class Course:
             return False
         p.to(up, base + height, math.tan(math.radians(lip_deg)))
         lip_x, lip_y = p.x, p.y
+        self.last_lip = lip_x
+        self.lips.append(lip_x)
         p.to(3.0, base + height - 1.2, -0.9)
         p.to(landing, base, 0.0)
         p.flat(6)
@@ -126,7 +140,8 @@ class Course:
         p = self.profile
         deck = p.y
         depth = max(CHASM_FLOOR, deck - 9.0)
-        if not self.fits(8 + width + 8, deck):
+        # a fast driver flies far off a ramp: no chasm where he could come down
+        if p.x - self.last_lip < JUMP_RUNOUT or not self.fits(8 + width + 8, deck):
             return False
         p.flat(8)
         xa = p.x
@@ -142,6 +157,7 @@ class Course:
     def crater(self, width, depth):
         p = self.profile
         base = p.y
+        depth = min(depth, math.tan(math.radians(self.steepest())) * 0.35 * width / 1.5 / 1.3 - 1.5)
         bottom = max(LOWEST, base - depth)
         if not self.fits(width, base):
             return False
@@ -183,12 +199,12 @@ class Course:
             if kind == "chasm":
                 return self.chasm(8 + 10 * d)
             if kind == "climb":
-                return self.climb(self.toward_end(r.uniform(3, 6 + 8 * d)), 12 + 10 * d)
+                return self.climb(self.toward_end(r.uniform(3, 6 + 8 * d)), self.steepest())
         elif character == "city":
             kind = self.pick([("flat", 2.5), ("climb", 1.5), ("kicker", 2.5 + 2 * d), ("chasm", 2.5 + 2 * d),
                               ("hills", 0.7)])
             if kind == "climb":
-                return self.climb(self.toward_end(r.uniform(1.5, 3 + 3 * d)), 8 + 8 * d)
+                return self.climb(self.toward_end(r.uniform(1.5, 3 + 3 * d)), self.steepest())
             if kind == "kicker":
                 return self.kicker(1.2 + 2.0 * d, 12 + 12 * d, 16 + 8 * d)
             if kind == "chasm":
@@ -205,11 +221,11 @@ class Course:
             if kind == "hills":
                 return self.hills(r.randint(2, 3), r.uniform(50, 80), 3.0 + 5.0 * d)
             if kind == "climb":
-                return self.climb(self.toward_end(r.uniform(4, 10)), 14 + 8 * d)
+                return self.climb(self.toward_end(r.uniform(4, 10)), self.steepest())
         elif character == "steep":
             kind = self.pick([("climb", 6), ("hills", 2), ("kicker", 0.8), ("chasm", 0.6 * d), ("flat", 0.6)])
             if kind == "climb":
-                return self.climb(self.toward_end(r.uniform(8, 16 + 22 * d)), 16 + 16 * d)
+                return self.climb(self.toward_end(r.uniform(8, 16 + 22 * d)), self.steepest())
             if kind == "hills":
                 return self.hills(r.randint(1, 3), r.uniform(30, 50), 3.0 + 6.0 * d)
             if kind == "kicker":
@@ -268,23 +284,47 @@ class Course:
                       if all(math.hypot(c[0] - p[0], c[1] - p[1]) >= distance for p in places)]
 
 
+def clock_allowed(course, local):
+    """On the road where every driver passes: not over a chasm, nor where a fast one flies off a ramp."""
+    return not (course.in_chasm(local, 3.0) or course.in_flight(local, 2.0)
+                or any(lip - 12 <= local <= lip + CLOCK_RUNOUT for lip in course.lips)
+                or local < 20 or local > CHUNK - 5)
+
+
 def place_clocks(courses, spacing):
     """Clocks along the whole cycle of five files, so that the gap from file 4's last clock to file 0's first
-    is no wider than the rest. The spacing grows with difficulty."""
+    is no wider than the rest. The spacing grows with difficulty; a clock that would lie off the road moves
+    to the nearest place on it, backwards if that keeps the gaps even, else forwards."""
     lo, hi = spacing
     total = CHUNK * len(courses)
-    first = lo * 0.75
+
+    def allowed(x):
+        n = int(x // CHUNK) % len(courses)
+        return clock_allowed(courses[n], x - CHUNK * int(x // CHUNK))
+
     xs = []
-    x = first
-    while x < total - 40:
+    previous = lo * 0.75 - lo
+    while True:
+        step = lo + (hi - lo) * (max(previous, 0.0) / total)
+        want = previous + step
+        if want > total - 40:
+            break
+        x = want
+        while not allowed(x) and x > previous + 0.45 * step:
+            x -= 1.0
+        if not allowed(x):
+            x = want
+            while not allowed(x) and x < want + 0.25 * step:
+                x += 1.0
         xs.append(x)
-        x += lo + (hi - lo) * (x / total)
-    wrap = total + first - xs[-1]
-    if wrap > hi:
-        xs.append(xs[-1] + wrap / 2)
-    for x in xs:
+        previous = x
+    first = xs[0] + total
+    if first - xs[-1] > hi:
+        middle = (first + xs[-1]) / 2
+        while not allowed(middle % total):
+            middle -= 1.0
+        xs.append(middle % total if middle >= total else middle)
+    for x in sorted(xs):
         course = courses[int(x // CHUNK)]
         local = x - CHUNK * int(x // CHUNK)
-        while course.in_chasm(local, 3.0) or course.in_flight(local, 2.0):
-            local -= 2.0
         course.clocks.append((local, course.surface(local) + CLOCK_HEIGHT))

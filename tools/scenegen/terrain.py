@@ -59,7 +59,11 @@ class Profile:
         while x < end - 1e-9:
             xs.append(x)
             x = round(x + fine, 6)
-        grid = sorted(set([round(v, 6) for v in xs] + [round(v, 6) for v in must]))
+        must = sorted(set(round(v, 6) for v in must))
+        # grid points crowding a knot would make a degenerate segment
+        xs = [v for v in xs if min(abs(v - m) for m in must[max(0, bisect.bisect_left(must, v) - 1):
+                                                          bisect.bisect_left(must, v) + 1]) > 0.05]
+        grid = sorted(set([round(v, 6) for v in xs] + must))
         mustset = set(round(v, 6) for v in must)
         points = [(grid[0], self.height(grid[0]))]
         start_dir = None
