@@ -4,6 +4,7 @@
 #include <json/reader.h>
 
 #include <sstream>
+#include <thread>
 
 #include "CoreTestSupport.h"
 #include "engine/core/TransitionScene.h"
@@ -67,6 +68,23 @@ TEST_F(EventLogTest, OneJsonObjectPerLineWithTimeEventAndFields) {
     EventLog::setStream(nullptr);
     EventLog::emit("unseen");
     EXPECT_EQ(parseLines(out.str()).size(), 2u);
+}
+
+TEST_F(EventLogTest, LinesFromSeveralThreadsNeverInterleave) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) {
+                Json::Value fields;
+                fields["thread"] = t;
+                fields["text"] = std::string(static_cast<size_t>(i), 'x');
+                EventLog::emit("tick", fields);
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    auto events = parseLines(out.str());
+    ASSERT_EQ(events.size(), 800u);
+    for (const auto& e : events) EXPECT_EQ(e["event"].asString(), "tick");
 }
 
 TEST_F(EventLogTest, TheDirectorNamesTheFirstLayerOfEachSceneItShows) {
