@@ -142,7 +142,7 @@ bool b2dJson::addFromFile(const char* filename, std::string& errorMsg, b2World* 
 bool b2dJson::addFromString(const std::string& text, std::string& errorMsg, b2World* world) {
     Json::Value worldValue;
     if (!parseJson(text, worldValue, errorMsg)) return false;
-    if (frameByFrame_) frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
+    if (frameByFrame_) holdForFrames(std::move(worldValue));
     addJ2b2World(frameByFrame_ ? *frameValue_ : worldValue, world);
     return true;
 }
@@ -176,7 +176,14 @@ void b2dJson::addFromValueFrameByFrame(Json::Value worldValue, b2World* world, i
     frameByFrame_ = true;
     chunkIndex_ = chunkIndex;
     frameWorld_ = world;
+    holdForFrames(std::move(worldValue));
+}
+
+void b2dJson::holdForFrames(Json::Value worldValue) {
+    // A newly held scene loads from its start, also in a loader that loaded one before.
     frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
+    nextBodyIndex_ = nextJointIndex_ = nextGearJointIndex_ = nextImageIndex_ = 0;
+    frameLoadDone_ = false;
 }
 
 bool b2dJson::loadFrameByFrame() {

@@ -119,6 +119,7 @@ public:
 
 private:
     std::unique_ptr<b2World> buildWorld(const Json::Value& worldValue);
+    void holdForFrames(Json::Value worldValue);
     b2Body* createBody(b2World& world, const Json::Value& bodyValue);
     void createFixture(b2Body& body, const Json::Value& fixtureValue);
     b2Joint* createJoint(b2World& world, const Json::Value& jointValue);

@@ -25,12 +25,12 @@ bool isGearable(b2Joint* joint) {
 }  // namespace
 
 b2Joint* b2dJson::createJoint(b2World& world, const Json::Value& jointValue) {
-    const int indexA = readInt(member(jointValue, "bodyA"));
-    const int indexB = readInt(member(jointValue, "bodyB"));
-    const int bodyCount = static_cast<int>(bodies_.size());
-    if (indexA < 0 || indexB < 0 || indexA >= bodyCount || indexB >= bodyCount) return nullptr;
-    b2Body* bodyA = bodies_[static_cast<size_t>(indexA)];
-    b2Body* bodyB = bodies_[static_cast<size_t>(indexB)];
+    // Body indices count in the scene's own body array. For a loader's first scene that is its body
+    // list; when a loader adds a second scene, the list still holds the first one's bodies, and
+    // indexing it would pin the new joints to the old bodies.
+    b2Body* bodyA = getBodyByIndex(readInt(member(jointValue, "bodyA")));
+    b2Body* bodyB = getBodyByIndex(readInt(member(jointValue, "bodyB")));
+    if (!bodyA || !bodyB) return nullptr;
     // Box2D asserts that a joint connects two different bodies.
     if (bodyA == bodyB) return nullptr;
     const bool collideConnected = boolOf(jointValue, "collideConnected");

@@ -105,3 +105,25 @@ TEST(b2dJsonFrameByFrame, AddFromFileLeavesFrameByFrameMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(b2dJsonFrameByFrame, ANewlyHeldSceneLoadsFromItsStart) {
+    b2World world(b2Vec2(0.f, -10.f));
+    b2dJson chunk;
+    chunk.addFromValueFrameByFrame(fixtureValue("chunk_three_bodies.json"), &world, 0);
+    while (!chunk.loadFrameByFrame()) {
+    }
+    chunk.addFromValueFrameByFrame(fixtureValue("chunk_three_bodies.json"), &world, 1);
+    EXPECT_FALSE(chunk.isFrameLoadDone());
+    int calls = 1;
+    while (!chunk.loadFrameByFrame()) ++calls;
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(world.GetBodyCount(), 6);
+    ASSERT_EQ(chunk.getJoints().size(), 2u);
+    // The second scene's joint holds the second scene's bodies, not the first one's.
+    EXPECT_EQ(chunk.getJoints()[1]->GetBodyB(), chunk.getBodies()[4]);
+    EXPECT_EQ(chunk.getJoints()[1]->GetBodyB()->GetPosition().x, 1012.f);
+}
+
+}  // namespace

@@ -277,6 +277,13 @@ TEST(b2dJsonAdd, AddsIntoAnExistingWorldWithoutTouchingItsSettings) {
     ASSERT_TRUE(vehicle.addFromString(R"({"body": [{"name": "car_body", "type": 2}]})", error, &world));
     EXPECT_EQ(world.GetBodyCount(), 11);
     EXPECT_NE(vehicle.getBodyByName("car_body"), level.getBodyByName("car_body"));
+
+    // The same loader adding a second scene: its joints hold its own bodies.
+    ASSERT_TRUE(vehicle.addFromString(R"({"body": [{"name": "x"}, {"name": "y", "type": 2}],
+        "joint": [{"type": "weld", "bodyA": 0, "bodyB": 1}]})", error, &world));
+    ASSERT_EQ(vehicle.getJoints().size(), 1u);
+    EXPECT_EQ(vehicle.getJoints()[0]->GetBodyA(), vehicle.getBodyByName("x"));
+    EXPECT_EQ(vehicle.getBodies().size(), 3u);
 }
 
 TEST(b2dJsonAdd, ReadingAgainStartsTheTablesAfresh) {
