@@ -29,17 +29,25 @@ def logo(w, h):
 
 
 def title(w, h):
-    """"Ridgefall" in chunky letters with an ink rim, over a ridge line with a car coming down it."""
+    """"Ridgefall" in chunky letters with an ink rim, over a ridge with a car coming down its slope."""
     s = Svg(w, h)
-    ridge = [(6, h - 14), (70, h - 48), (120, h - 30), (190, h - 70), (250, h - 36), (300, h - 52), (w - 6, h - 14)]
-    s.path(st.rounded_poly_path(ridge + [(w - 6, h - 8), (6, h - 8)], 6), fill="#3d5154", stroke=INK, width=3)
-    s.path(st.rounded_poly_path([(190, h - 70), (206, h - 60), (196, h - 58), (184, h - 62)], 1), fill=st.WHITE)
-    size = 62
-    y = h * 0.62
+    base = h - 4
+    ridge = [(4, base), (60, h - 26), (110, h - 17), (175, h - 33), (235, h - 19), (295, h - 27), (w - 4, base)]
+    s.path(st.smooth_path(ridge, tension=0.6) + " Z", fill="#3d5154", stroke=INK, width=3)
+    snow = [(158, h - 29.5), (175, h - 33.5), (192, h - 29), (182, h - 27), (175, h - 29), (166, h - 27)]
+    s.poly(snow, fill=st.WHITE)
+    # a small car climbing the first slope
+    s.open(transform="translate(34,%s) rotate(-20)" % st.num(h - 15))
+    s.rect(-13, -9, 26, 7, fill=st.RED, r=2.5, stroke=INK, width=1.5)
+    s.rect(-6, -14, 12, 6, fill=st.RED, r=2, stroke=INK, width=1.5)
+    s.circle(-8, -1.5, 3.6, fill=st.TYRE, stroke=INK, width=1.2)
+    s.circle(8, -1.5, 3.6, fill=st.TYRE, stroke=INK, width=1.2)
+    s.close()
+    size = 60
+    y = 62
     s.text(w / 2 + 2, y + 4, "Ridgefall", size, INK, stroke=INK, width=9, extra='letter-spacing="1"')
     s.text(w / 2, y, "Ridgefall", size, st.ORANGE, stroke=INK, width=7, extra='letter-spacing="1"')
-    clip = s.clip_rect(0, y - size * 0.72, w, size * 0.3)
-    s.open(extra=clip)
+    s.open(extra=s.clip_rect(0, y - size * 0.75, w, size * 0.32))
     s.text(w / 2, y, "Ridgefall", size, st.YELLOW, extra='letter-spacing="1"')
     s.close()
     return s

@@ -27,17 +27,18 @@ def soil(w, h):
     s = Svg(w, h)
     s.rect(0, 0, w, h, fill=SOIL)
     r = sc.rng("ground")
-    # wavy darker strata that repeat exactly across the tile
-    for k, (y0, amp, colour) in enumerate(((h * 0.3, 5, SOIL_DARK), (h * 0.75, 4, SOIL_DARK))):
-        top = [(x, y0 + amp * math.sin(2 * math.pi * x / w * (k + 1))) for x in [w * i / 32 for i in range(33)]]
-        bottom = [(x, y + 9) for x, y in reversed(top)]
-        s.poly(top + bottom, fill=colour)
-    for i in range(16):
+    # thin wavy strata that repeat exactly across the tile, low in contrast so the repeat does not show
+    for k, (y0, amp, thick) in enumerate(((h * 0.22, 4, 5), (h * 0.58, 5, 7), (h * 0.86, 3, 4))):
+        top = [(x, y0 + amp * math.sin(2 * math.pi * x / w * (k % 2 + 1) + k)) for x in
+               [w * i / 32 for i in range(33)]]
+        bottom = [(x, y + thick) for x, y in reversed(top)]
+        s.poly(top + bottom, fill=SOIL_DARK, opacity=0.7)
+    for i in range(22):
         x = r.random() * w
         y = r.random() * h
-        rw = 3 + r.random() * 5
-        colour = SOIL_LIGHT if i % 3 else "#7a6250"
-        wrapped(s, x, y, w, h, lambda s_, xx, yy: s_.ellipse(xx, yy, rw, rw * 0.6, fill=colour))
+        rw = 1.5 + r.random() * 3
+        colour = SOIL_LIGHT if i % 4 else "#7a6250"
+        wrapped(s, x, y, w, h, lambda s_, xx, yy: s_.ellipse(xx, yy, rw, rw * 0.65, fill=colour))
     return s
 
 
@@ -45,19 +46,23 @@ def grass(w, h):
     s = Svg(w, h)
     line = h * 0.85
     r = sc.rng("surface")
-    # soil lip below the line, a solid turf band above it, blades on top
-    s.rect(0, line - 1, w, h - line + 1, fill=SOIL_DARK)
-    s.rect(0, line - h * 0.32, w, h * 0.32, fill=GRASS_DARK)
-    s.rect(0, line - h * 0.32, w, h * 0.12, fill=GRASS)
-    blades = 28
+    turf_top = line - h * 0.26
+    # soil lip below the line, a turf band with a scalloped top above it, blades over that
+    s.rect(0, line - 0.5, w, h - line + 0.5, fill=SOIL_DARK)
+    s.rect(0, turf_top + 2, w, line - turf_top - 1.5, fill=GRASS_DARK)
+    for i in range(16):
+        x = (i + 0.5) * w / 16
+        s.circle(x, turf_top + 3, w / 32 + 0.6, fill=GRASS_DARK)
+    s.rect(0, line - 3, w, 3, fill=st.dark(GRASS_DARK, 0.15))
+    blades = 44
     for i in range(blades):
-        x = (i + r.random() * 0.6) * w / blades
-        bh = h * (0.2 + r.random() * 0.3)
-        lean = (r.random() - 0.5) * 4
-        colour = GRASS_LIGHT if i % 3 == 0 else GRASS
-        base = line - h * 0.3
+        x = (i + r.random() * 0.8) * w / blades
+        bh = h * (0.12 + r.random() ** 2 * 0.42)
+        lean = (r.random() - 0.5) * 5
+        colour = (GRASS_LIGHT, GRASS, GRASS)[i % 3]
+        base = turf_top + 4
         for dx in (-w, 0, w):
-            s.poly([(x + dx - 2.2, base + 1), (x + dx + lean, base - bh), (x + dx + 2.2, base + 1)], fill=colour)
+            s.poly([(x + dx - 1.6, base + 1), (x + dx + lean, base - bh), (x + dx + 1.6, base + 1)], fill=colour)
     return s
 
 

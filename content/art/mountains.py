@@ -14,32 +14,32 @@ SNOW = "#e6ecf4"
 SNOW_FAR = "#c9d3e6"
 
 
-def shaded_range(s, ridge, bottom, colour, shade):
-    """Peaks with their right flank in shade."""
-    s.path(st.rounded_poly_path(ridge + [(ridge[-1][0], bottom), (ridge[0][0], bottom)], 3), fill=colour)
-    for i in range(1, len(ridge) - 1, 2):
-        (x1, y1), (x2, y2) = ridge[i], ridge[i + 1]
-        s.poly([(x1, y1), (x2, y2), (x2 - (x2 - x1) * 0.2, bottom), (x1 + (x2 - x1) * 0.1, bottom)], fill=shade)
+def shaded_range(s, r, w, h, peak_min, peak_max, count, colour, shade, snow, snow_depth):
+    ridge, peaks = sc.mountain_range(r, w, h, peak_min, peak_max, count)
+    path = st.rounded_poly_path(ridge + [(ridge[-1][0], h + 2), (ridge[0][0], h + 2)], 2)
+    s.path(path, fill=colour)
+    # the flank right of every peak lies in shade
+    s.open(extra=s.clip_path(path))
+    for i, (px, py) in enumerate(peaks):
+        nx = peaks[i + 1][0] if i + 1 < len(peaks) else px + (px - peaks[i - 1][0])
+        s.poly([(px, py), (px + (nx - px) * 0.5, py + (h - py) * 0.45), (px + (nx - px) * 0.42, h + 2),
+                (px + (nx - px) * 0.06, h + 2)], fill=shade)
+    s.close()
+    sc.snow_caps(s, path, peaks, w, snow_depth, snow)
+    return ridge
 
 
 def far_range(w, h):
     s = Svg(w, h)
     sc.sky(s, 0, 0, w, h, SKY)
-    r = sc.rng("w2mountains")
-    ridge = sc.mountain_range(r, w, h, 230, 400, 7)
-    ridge[0] = (0, h - 260)
-    shaded_range(s, ridge, h, FAR, FAR_SHADE)
-    sc.snow_caps(s, ridge, 60, SNOW_FAR)
+    shaded_range(s, sc.rng("w2mountains"), w, h, 250, 400, 5, FAR, FAR_SHADE, SNOW_FAR, 70)
     return s
 
 
 def near_range(w, h):
     s = Svg(w, h)
     r = sc.rng("w1mountains")
-    ridge = sc.mountain_range(r, w, h, 170, 330, 6)
-    ridge[0] = (0, h - 200)
-    shaded_range(s, ridge, h, NEAR, NEAR_SHADE)
-    sc.snow_caps(s, ridge, 50, SNOW)
+    shaded_range(s, r, w, h, 170, 320, 4, NEAR, NEAR_SHADE, SNOW, 55)
     # pines at the foot of the range
     for i in range(40):
         x = i * w / 39 + (r.random() - 0.5) * 16

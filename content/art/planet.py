@@ -16,18 +16,16 @@ CRYSTAL = "#5fd3c8"
 def ridge(w, h):
     s = Svg(w, h)
     r = sc.rng("w1p1")
-    far = sc.mountain_range(r, w, h, 120, 200, 9, jitter=0.5)
-    far[0] = (0, h - 140)
-    far[-1] = (w, h - 150)
-    s.path(st.rounded_poly_path(far + [(w, h), (0, h)], 18), fill=ROCK_FAR)
-    near = sc.profile(r, w, h - 95, 26, 4, periodic=False)
+    far, _ = sc.mountain_range(r, w, h, 170, 260, 8, jitter=0.5)
+    s.path(st.rounded_poly_path(far + [(far[-1][0], h), (far[0][0], h)], 10), fill=ROCK_FAR)
+    near = sc.profile(r, w, h - 150, 30, 4, periodic=False)
     s.path(sc.filled_profile_path(near, h), fill=ROCK)
     s.path(st.smooth_path(near), stroke=ROCK_LIGHT, width=3)
     # craters and crystal spikes on the near slope
     for i in range(9):
         x = 50 + i * 105 + (r.random() - 0.5) * 40
         y_top = min(yy for xx, yy in near if abs(xx - x) < 12)
-        y = y_top + 25 + r.random() * 40
+        y = y_top + 30 + r.random() * 80
         rw = 16 + r.random() * 14
         s.ellipse(x, y, rw, rw * 0.32, fill=st.dark(ROCK, 0.25))
         s.ellipse(x, y - rw * 0.08, rw * 0.85, rw * 0.2, fill=st.dark(ROCK, 0.1))

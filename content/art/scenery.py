@@ -50,31 +50,57 @@ def filled_profile_path(profile_pts, bottom, smooth=True):
 
 
 def mountain_range(r, width, base, peak_min, peak_max, count, jitter=0.4):
-    """Jagged peaks (y of the ridge line, smaller is higher) evenly spread with some jitter."""
-    pts = [(0, base)]
+    """A rugged ridge line: (points, peaks). Peaks are spread evenly with some jitter; valleys sit at
+    40-65 % of the lower neighbour's height; every slope gets a few small bumps."""
     step = width / count
+    peaks = []
     for i in range(count):
-        x_peak = step * (i + 0.5 + (r.random() - 0.5) * jitter)
-        pts.append((x_peak, base - (peak_min + r.random() * (peak_max - peak_min))))
-        x_valley = step * (i + 1)
-        pts.append((x_valley, base - (peak_min * 0.3 + r.random() * peak_min * 0.4)))
-    pts[-1] = (width, base)
-    return pts
+        x = step * (i + 0.5 + (r.random() - 0.5) * jitter)
+        peaks.append((x, base - (peak_min + r.random() * (peak_max - peak_min))))
+    keys = [(-step * 0.2, base - peak_min * 0.5)]
+    for i, p in enumerate(peaks):
+        keys.append(p)
+        nxt = peaks[i + 1] if i + 1 < len(peaks) else (width + step * 0.2, base - peak_min * 0.5)
+        lower = max(p[1], nxt[1])
+        height = (base - lower) * (0.4 + r.random() * 0.25)
+        keys.append(((p[0] + nxt[0]) / 2 + (r.random() - 0.5) * step * 0.2, base - height))
+    keys[-1] = (width + step * 0.2, keys[-1][1])
+    points = [keys[0]]
+    for (x0, y0), (x1, y1) in zip(keys, keys[1:]):
+        seg = math.hypot(x1 - x0, y1 - y0)
+        for t in (0.33, 0.66):
+            bump = (r.random() - 0.5) * seg * 0.12
+            points.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + bump))
+        points.append((x1, y1))
+    return points, peaks
 
 
-def snow_caps(s, ridge, depth, colour):
-    """White caps on the peaks of a ridge line given as alternating valley/peak points."""
-    for i in range(1, len(ridge) - 1, 2):
-        (x0, y0), (x1, y1), (x2, y2) = ridge[i - 1], ridge[i], ridge[i + 1]
-        d = min(depth, (y0 - y1) * 0.45, (y2 - y1) * 0.45)
-        if d <= 2:
-            continue
-        fa = d / max(y0 - y1, 1)
-        fb = d / max(y2 - y1, 1)
-        a = (x1 + (x0 - x1) * fa, y1 + d)
-        b = (x1 + (x2 - x1) * fb, y1 + d)
-        jag = [(a[0] + (b[0] - a[0]) * t, y1 + d + (3 if k % 2 else -1)) for k, t in enumerate((0.25, 0.5, 0.75))]
-        s.poly([(x1, y1), b] + list(reversed(jag)) + [a], fill=colour)
+def snow_line(peaks, x, depth):
+    """How far down the snow reaches at x (a tent around every peak), or None where there is none."""
+    best = None
+    for px, py in peaks:
+        d = depth - abs(x - px) * 0.9
+        if d > 0:
+            y = py + d
+            best = y if best is None else max(best, y)
+    return best
+
+
+def snow_caps(s, ridge_path, peaks, width, depth, colour):
+    """Paints the mountains' top parts white, with a jagged lower edge."""
+    pts = []
+    x = 0.0
+    k = 0
+    while x <= width + 4:
+        y = snow_line(peaks, x, depth)
+        pts.append((x, (y if y is not None else -10) + (3 if k % 2 else 0)))
+        x += 5
+        k += 1
+    region = "M0,-10 " + " ".join("L%s,%s" % (st.num(px), st.num(py)) for px, py in pts) + \
+        " L%s,-10 Z" % st.num(width + 4)
+    s.open(extra=s.clip_path(region))
+    s.path(ridge_path, fill=colour)
+    s.close()
 
 
 def conifer(s, cx, bottom, height, colour, trunk=None, outline=None, tiers=4):
@@ -99,22 +125,32 @@ def conifer(s, cx, bottom, height, colour, trunk=None, outline=None, tiers=4):
 
 
 def round_tree(s, cx, bottom, height, width, colour, trunk, r, outline=None, light=None):
+    """A broad-leaved tree: a trunk that forks, under a crown of overlapping round clumps."""
     crown_r = min(height * 0.3, width * 0.27)
-    trunk_w = height * 0.08
-    s.rect(cx - trunk_w / 2, bottom - height * 0.45, trunk_w, height * 0.45, fill=trunk, stroke=outline,
-           width=st.LINE if outline else None)
-    blobs = [(0, -0.62, 1.0), (-0.45, -0.48, 0.72), (0.45, -0.5, 0.75), (-0.2, -0.82, 0.7), (0.25, -0.8, 0.68)]
-    for dx, dy, k in blobs:
-        jitter = 1 + (r.random() - 0.5) * 0.12
-        s.circle(cx + dx * crown_r * 1.3, bottom + dy * height + crown_r * 0.3, crown_r * k * jitter, fill=colour,
-                 stroke=outline, width=st.LINE if outline else None)
-    if outline:
-        # cover the inner outlines so the crown reads as one shape
-        for dx, dy, k in blobs:
-            s.circle(cx + dx * crown_r * 1.3, bottom + dy * height + crown_r * 0.3, crown_r * k - st.LINE,
-                     fill=colour)
+    tw = max(4.0, width * 0.08)
+    crown_cy = bottom - height + crown_r * 1.6
+    s.poly([(cx - tw, bottom), (cx - tw * 0.45, crown_cy), (cx + tw * 0.45, crown_cy), (cx + tw, bottom)],
+           fill=trunk)
+    s.line([(cx, crown_cy + crown_r * 0.9), (cx - crown_r * 0.6, crown_cy + crown_r * 0.2)], stroke=trunk,
+           width=tw * 0.6)
+    s.line([(cx, crown_cy + crown_r * 1.1), (cx + crown_r * 0.55, crown_cy + crown_r * 0.35)], stroke=trunk,
+           width=tw * 0.6)
+    clumps = [(0, -0.55, 0.62), (-0.55, -0.05, 0.55), (0.55, -0.1, 0.56), (-0.25, 0.35, 0.5), (0.3, 0.35, 0.5),
+              (0, 0, 0.6)]
+    shape = []
+    for dx, dy, k in clumps:
+        jitter = 1 + (r.random() - 0.5) * 0.1
+        shape.append((cx + dx * crown_r * 1.45, crown_cy + dy * crown_r * 1.45, crown_r * k * jitter))
+    for x, y, rr in shape:
+        s.circle(x, y, rr, fill=colour)
     if light:
-        s.circle(cx - crown_r * 0.5, bottom - height * 0.72 + crown_r * 0.3, crown_r * 0.35, fill=light)
+        clip_d = " ".join("M%s,%s a%s,%s 0 1 0 %s,0 a%s,%s 0 1 0 %s,0" % (
+            st.num(x - rr), st.num(y), st.num(rr), st.num(rr), st.num(2 * rr), st.num(rr), st.num(rr),
+            st.num(-2 * rr)) for x, y, rr in shape)
+        s.open(extra=s.clip_path(clip_d))
+        for x, y, rr in shape:
+            s.circle(x - rr * 0.35, y - rr * 0.35, rr * 0.7, fill=light)
+        s.close()
 
 
 def building(s, x, bottom, w, h, colour, window, r, lit=0.35, roof="flat", outline=None, win_size=(4, 5),
