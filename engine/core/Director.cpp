@@ -94,6 +94,7 @@ void Director::mainLoop(float dt) {
     ++frames_;
     EventLog::setGameTime(totalTime_);
     if (!paused_) {
+        scheduler_.beginFrame();
         actionManager_.update(dt);
         scheduler_.update(dt);
     }

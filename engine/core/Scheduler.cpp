@@ -17,7 +17,7 @@ bool Scheduler::isActive(const Node* target, bool paused) const {
 
 void Scheduler::scheduleUpdate(Node* target, int priority) {
     if (isUpdateScheduled(target)) return;
-    UpdateEntry entry{target, priority, false, false};
+    UpdateEntry entry{target, priority, false, false, frameBegun_};
     if (updating_ > 0) {
         pendingUpdates_.push_back(entry);
         return;
@@ -44,7 +44,7 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback callback
                          unsigned repeat, float delay) {
     unschedule(target, key);
     TimerEntry entry{target, key, std::move(callback), std::max(0.f, interval), std::max(0.f, delay),
-                     repeat, 0.0, true, false, false};
+                     repeat, 0.0, true, false, false, frameBegun_};
     if (updating_ > 0)
         pendingTimers_.push_back(std::move(entry));
     else
@@ -104,13 +104,13 @@ void Scheduler::update(float rawDt) {
     ++updating_;
 
     for (size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].removed || !isActive(updates_[i].target, updates_[i].paused)) continue;
+        if (updates_[i].fresh || updates_[i].removed || !isActive(updates_[i].target, updates_[i].paused)) continue;
         RefPtr<Node> keep(updates_[i].target);  // the update may remove the node from its parent
         keep->update(dt);
     }
 
     for (size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i].removed || !isActive(timers_[i].target, timers_[i].paused)) continue;
+        if (timers_[i].fresh || timers_[i].removed || !isActive(timers_[i].target, timers_[i].paused)) continue;
         RefPtr<Node> keep(timers_[i].target);
         timers_[i].elapsed += dt;
         // Late frames catch up on every firing that fell due; the entry may be unscheduled by its own
@@ -142,6 +142,11 @@ void Scheduler::update(float rawDt) {
 
     --updating_;
     if (updating_ == 0) {
+        frameBegun_ = false;
+        for (auto& e : updates_) e.fresh = false;
+        for (auto& t : timers_) t.fresh = false;
+        for (auto& e : pendingUpdates_) e.fresh = false;
+        for (auto& t : pendingTimers_) t.fresh = false;
         compact();
         for (auto& e : pendingUpdates_) {
             auto at = std::upper_bound(updates_.begin(), updates_.end(), e.priority,

@@ -34,6 +34,9 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale; }
     float timeScale() const { return timeScale_; }
 
+    // The director calls this before the frame's actions run, so that callbacks scheduled by them wait
+    // for the next frame like those scheduled by other callbacks.
+    void beginFrame() { frameBegun_ = true; }
     void update(float dt);
 
 private:
@@ -42,6 +45,7 @@ private:
         int priority;
         bool paused;
         bool removed;
+        bool fresh;  // added after the frame began: first runs next frame
     };
     struct TimerEntry {
         Node* target;
@@ -54,6 +58,7 @@ private:
         bool firstFire;
         bool paused;
         bool removed;
+        bool fresh;
     };
 
     bool isActive(const Node* target, bool paused) const;
@@ -66,6 +71,7 @@ private:
     std::vector<TimerEntry> pendingTimers_;
     float timeScale_ = 1.f;
     int updating_ = 0;
+    bool frameBegun_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "engine/core/CompositeActions.h"
+#include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 
 namespace engine {
@@ -107,6 +109,25 @@ TEST_F(DirectorTest, CallbacksMayUnscheduleOrRescheduleThemselves) {
     EXPECT_EQ(b, 1);
     frames(60);
     EXPECT_EQ(b, 101);
+}
+
+TEST_F(DirectorTest, TimeCountsFromTheFrameAfterSomethingIsStartedWhoeverStartsIt) {
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    frames(1);
+    int frame = 0;
+    std::vector<int> fired;
+    // Started by an action (which runs before the callbacks of its frame) and by a callback.
+    scene->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] {
+                                           fired.push_back(frame);
+                                           scene->scheduleOnce("fromAction", [&](float) { fired.push_back(frame); }, 1.f);
+                                       })}));
+    scene->scheduleOnce("outer", [&](float) {
+        fired.push_back(frame);
+        scene->runAction(Sequence::create({DelayTime::create(1.f), CallFunc::create([&] { fired.push_back(frame); })}));
+    }, 0.25f);
+    for (frame = 1; frame <= 120; ++frame) director.mainLoop(testing::kFrame);
+    EXPECT_EQ(fired, (std::vector<int>{15, 30, 75, 90}));
 }
 
 TEST_F(DirectorTest, PausingHoldsWhatTheNodeHasNowButNotWhatIsStartedAfterwards) {
