@@ -41,6 +41,13 @@ bool EventLog::isEnabled() { return state().enabled; }
 
 void EventLog::setGameTime(double seconds) { state().time = seconds; }
 
+void EventLog::emit(std::string_view event, std::initializer_list<std::pair<const char*, Json::Value>> fields) {
+    if (!state().enabled) return;
+    Json::Value object(Json::objectValue);
+    for (const auto& [name, value] : fields) object[name] = value;
+    emit(event, object);
+}
+
 void EventLog::emit(std::string_view event, const Json::Value& fields) {
     if (!state().enabled) return;
     char time[32];

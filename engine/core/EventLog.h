@@ -5,8 +5,10 @@
 
 #include <json/value.h>
 
+#include <initializer_list>
 #include <iosfwd>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -19,6 +21,8 @@ public:
     static void setGameTime(double seconds);
     // `fields` is an object whose members follow "t" and "event" on the line; anything else is ignored.
     static void emit(std::string_view event, const Json::Value& fields = Json::Value(Json::objectValue));
+    // emit("store_write", {{"key", "coins"}, {"value", 1500}})
+    static void emit(std::string_view event, std::initializer_list<std::pair<const char*, Json::Value>> fields);
 };
 
 }  // namespace engine

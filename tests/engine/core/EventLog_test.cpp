@@ -52,10 +52,7 @@ protected:
 
 TEST_F(EventLogTest, OneJsonObjectPerLineWithTimeEventAndFields) {
     EventLog::setGameTime(12.5);
-    Json::Value fields;
-    fields["key"] = "coins \"total\"\n";
-    fields["value"] = 1500;
-    EventLog::emit("store_write", fields);
+    EventLog::emit("store_write", {{"key", "coins \"total\"\n"}, {"value", 1500}});
     EventLog::emit("plain");
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("{\"t\":12.500,\"event\":\"store_write\",", 0), 0u) << text;
