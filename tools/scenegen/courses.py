@@ -314,7 +314,7 @@ def place_clocks(courses, spacing):
             x -= 1.0
         if not allowed(x):
             x = want
-            while not allowed(x) and x < want + 0.25 * step:
+            while not allowed(x) and x < min(want + 0.25 * step, previous + 1.1 * hi - 1.0):
                 x += 1.0
         xs.append(x)
         previous = x

@@ -210,8 +210,13 @@ TEST(LandscapeChains, BallsRollingAlongEveryChunkStayOnTheGround) {
                     }
                 }
             }
-            // a ball sinks into a chain by about the linear slop at most
-            EXPECT_LT(worst, 0.05f) << name << ": a ball sank " << worst << " m at x " << worstX;
+            // landing from a jump a ball dents the chain by a few centimetres; one on the wrong side sinks away
+            EXPECT_LT(worst, 0.1f) << name << ": a ball sank " << worst << " m at x " << worstX;
+            for (b2Body* ball : balls) {
+                const b2Vec2 p = ball->GetPosition();
+                const float below = groundHeight(chunk, p.x) + r - p.y;
+                EXPECT_FALSE(below > 0.02f) << name << ": a ball ended " << below << " m in the ground at x " << p.x;
+            }
         }
     }
 }

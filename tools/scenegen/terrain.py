@@ -84,4 +84,19 @@ class Profile:
             if emit:
                 points.append((gx, gy))
                 start_dir = None
-        return points
+        return self._split_long(points, max_segment)
+
+    def _split_long(self, points, max_segment):
+        """Steep walls: halve every segment longer than max_segment."""
+        out = [points[0]]
+        for q in points[1:]:
+            stack = [q]
+            while stack:
+                p = out[-1]
+                r = stack[-1]
+                if math.hypot(r[0] - p[0], r[1] - p[1]) > max_segment and r[0] - p[0] > 0.02:
+                    mx = round((p[0] + r[0]) / 2, 6)
+                    stack.append((mx, self.height(mx)))
+                else:
+                    out.append(stack.pop())
+        return out
