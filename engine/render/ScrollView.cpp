@@ -185,8 +185,16 @@ void ScrollView::touchMoved(const Touch& touch) {
     Vec2 delta = restrictToDirection(local - lastTouch_);
     lastTouch_ = local;
     dragSinceTick_ += delta;
-    Vec2 next = contentOffset() + delta;
-    moveContainerTo(bounceable_ ? next : clampOffset(next));
+    Vec2 current = contentOffset();
+    if (!bounceable_) {
+        moveContainerTo(clampOffset(current + delta));
+        return;
+    }
+    // Past an end the content follows the finger at half speed, so that the edge is felt.
+    Vec2 inside = clampOffset(current);
+    if (current.x != inside.x) delta.x *= 0.5f;
+    if (current.y != inside.y) delta.y *= 0.5f;
+    moveContainerTo(current + delta);
 }
 
 void ScrollView::touchEnded(const Touch& touch) {

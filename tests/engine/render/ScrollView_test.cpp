@@ -84,6 +84,7 @@ TEST_F(ScrollFixture, BouncesBackPastAnEndOrStopsHardWhenNotBounceable) {
     EXPECT_EQ(view->minContainerOffset(), Vec2(0, -300));
     drag({50, 50}, {0, -60}, 10);
     EXPECT_LT(view->contentOffset().y, -300.f) << "dragged past the bottom end";
+    EXPECT_GT(view->contentOffset().y, -360.f) << "with resistance";
     run(1.f);
     EXPECT_EQ(view->contentOffset(), Vec2(0, -300));
     EXPECT_FALSE(view->isScrolling());
