@@ -34,6 +34,8 @@ void InputDispatcher::began(const std::vector<TouchPoint>& points, bool blocked)
     if (!blocked) claimers = claimersFrontToBack(director_.runningScene());
     for (const TouchPoint& p : points) {
         Active& a = active_[p.id];
+        // The host lost this id's end: release whatever the old touch was holding.
+        if (a.claimer && a.claimerNode->isRunning()) a.claimer->touchCancelled(a.touch);
         a = Active{};
         a.touch = Touch{p.id, p.location, p.location, p.location};
         if (blocked) continue;
