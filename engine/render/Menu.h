@@ -26,7 +26,7 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
-    // Visible and enabled items under the point, frontmost first; null when none.
+    // The frontmost visible, enabled item under the point; null when none.
     MenuItem* itemForTouch(Vec2 worldPoint) const;
     // True when a touch going down there would press one of its items: the menu is enabled, running,
     // shown (with all its ancestors), the point lies inside the window of any scroll view it is in, and
