@@ -211,7 +211,8 @@ def decorate_hull(s, base, g, look, hull_top):
         s.line([(g.x(row_frac(g, 0.02)), hull_top + 1), (g.x(row_frac(g, 0.02)), h - 3)], stroke=look["trim"],
                width=0.9)
     elif base == "quad":
-        s.rect(g.x(-0.15), hull_top, g.r(0.5), hull_h * 0.3, fill=INK, r=1.5)  # seat
+        s.rect(g.x(-0.42), hull_top, g.r(0.55), hull_h * 0.22, fill=INK, r=1.2)  # seat
+        s.rect(g.x(-0.2), h - hull_h * 0.45, g.r(0.4), hull_h * 0.3, fill="#4a5060", r=1)  # engine block
     elif base == "monster":
         # flames along the side
         y0 = hull_top + hull_h * 0.42
@@ -260,18 +261,27 @@ def draw_cage(s, cabin, hull_top, look):
 
 
 def draw_rider(s, g, cabin, hull_top):
-    """The quad's rider from the seat up to the shoulders; the head is a body and a picture of its own."""
-    (x0, b), (_, t), (_, _), (x1, _) = cabin
+    """The quad's rider from the seat up to the shoulders, leaning into the handlebar; the head is a body
+    and a picture of its own, its neck reaching down to these shoulders."""
+    (_, _), (_, t), (_, _), (_, _) = cabin
     jacket = "#2f6fb8"
-    body = [(x0 + 1, b), (x0 + 2, t + 1), (x1 - 3, t + 1), (x1 - 1, b)]
-    s.path(st.rounded_poly_path(body, 2.5), fill=jacket, stroke=INK, width=LINE)
-    # arm to the handlebar at the front
-    hx = g.x(0.55)
-    hy = hull_top - 1.5
-    s.line([(x1 - 3, t + 3), (hx, hy)], stroke=INK, width=3.2)
-    s.line([(x1 - 3, t + 3), (hx, hy)], stroke=jacket, width=1.8)
-    s.line([(g.x(0.45), hull_top + 1), (hx + 1, hy - 2)], stroke=INK, width=1.6)  # handlebar post
-    s.circle(hx, hy, 1.2, fill=INK)
+    row = g.row
+    shoulder = (g.x(row["head_x"] + 0.02), t + 2.2)
+    hip = (g.x(row["head_x"] - 0.12), hull_top + 1.5)
+    # racks over both wheels, the handlebar post at the front
+    s.line([(g.x(0.25), hull_top - 1.6), (g.x(0.82), hull_top - 1.6)], stroke=INK, width=2.4)
+    s.line([(g.x(-0.85), hull_top - 1.6), (g.x(-0.45), hull_top - 1.6)], stroke=INK, width=2.4)
+    grip = (g.x(0.36), hull_top - 4.5)
+    s.line([(g.x(0.3), hull_top + 1), grip], stroke=INK, width=2.0)
+    # torso
+    torso = [(hip[0] - 3.2, hip[1]), (shoulder[0] - 3.4, shoulder[1]), (shoulder[0] + 3.4, shoulder[1] + 0.5),
+             (hip[0] + 4.2, hip[1])]
+    s.path(st.rounded_poly_path(torso, 2.4), fill=jacket, stroke=INK, width=LINE)
+    # arm to the grip, and the glove on it
+    elbow = ((shoulder[0] + grip[0]) / 2 + 1, (shoulder[1] + grip[1]) / 2 + 2.5)
+    s.line([shoulder, elbow, grip], stroke=INK, width=3.4)
+    s.line([shoulder, elbow, grip], stroke=jacket, width=1.8)
+    s.circle(grip[0], grip[1], 1.6, fill=INK)
 
 
 def draw_wheel(base, w, h):
