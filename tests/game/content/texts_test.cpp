@@ -5,10 +5,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -129,7 +129,8 @@ TEST(Texts, AchievementCatalogueAndOrderAgree) {
         std::vector<std::string> cells;
         for (pugi::xml_node s : it->second.children("string")) cells.push_back(s.child_value());
         ASSERT_EQ(cells.size(), 2u) << key;
-        EXPECT_TRUE(std::regex_match(cells[0], std::regex("[0-9]+"))) << key << " reward " << cells[0];
+        EXPECT_TRUE(!cells[0].empty() && cells[0].find_first_not_of("0123456789") == std::string::npos)
+            << key << " reward " << cells[0];
         unsigned long reward = std::stoul(cells[0]);
         EXPECT_GT(reward, 0u) << key;
         // A reward should never pay for more than the dearest thing in the garage.
@@ -151,18 +152,27 @@ struct FontFile {
     int kernings = 0;
 };
 
+// The number after "name=" in a BMFont line, or -1.
+long field(const std::string& line, const std::string& name) {
+    size_t at = line.find(" " + name + "=");
+    if (at == std::string::npos) return -1;
+    return std::strtol(line.c_str() + at + name.size() + 2, nullptr, 10);
+}
+
 FontFile readFont(const std::filesystem::path& path) {
     std::ifstream in(path);
     EXPECT_TRUE(in) << path;
     FontFile f;
     std::string line;
-    std::smatch m;
     while (std::getline(in, line)) {
-        if (std::regex_search(line, m, std::regex("^common lineHeight=([0-9]+)"))) f.lineHeight = std::stoi(m[1]);
-        if (std::regex_search(line, m, std::regex("^page id=[0-9]+ file=\"([^\"]+)\""))) f.pages.push_back(m[1]);
-        if (std::regex_search(line, m, std::regex("^char id=([0-9]+)")))
-            f.chars.insert(static_cast<char32_t>(std::stoul(m[1])));
-        if (line.rfind("kerning first=", 0) == 0) ++f.kernings;
+        if (line.rfind("common ", 0) == 0) f.lineHeight = static_cast<int>(field(line, "lineHeight"));
+        if (line.rfind("page ", 0) == 0) {
+            size_t open = line.find("file=\"");
+            size_t close = open == std::string::npos ? open : line.find('"', open + 6);
+            if (close != std::string::npos) f.pages.push_back(line.substr(open + 6, close - open - 6));
+        }
+        if (line.rfind("char ", 0) == 0) f.chars.insert(static_cast<char32_t>(field(line, "id")));
+        if (line.rfind("kerning ", 0) == 0) ++f.kernings;
     }
     return f;
 }
