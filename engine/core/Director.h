@@ -28,7 +28,7 @@ public:
     ActionManager& actionManager() { return actionManager_; }
 
     // --- display. Fixed height: the design height fills the frame, the visible width follows the
-    // frame's aspect ratio.
+    // frame's proportions.
     void setFrameSize(float widthPixels, float heightPixels);
     Size frameSize() const { return frameSize_; }
     void setDesignResolution(float width, float height);
