@@ -68,16 +68,16 @@ int main(int argc, char** argv) {
         std::printf("no chunk files under %s; measuring the test fixtures\n", assets.c_str());
         files = fixtureFiles();
     }
-    std::printf("%-24s %8s %7s %7s %10s %10s %7s %12s %7s\n", "file", "KiB", "bodies", "joints", "parse_us",
-                "build_us", "build/p", "max_step_us", "steps");
+    std::printf("%-24s %8s %7s %7s %10s %10s %7s %12s %-7s %7s %12s\n", "file", "KiB", "bodies", "joints",
+                "parse_us", "build_us", "build/p", "max_step_us", "(step)", "steps", "joints_step");
 
     double totalParse = 0, totalBuild = 0, worstStep = 0;
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Json::Value value;
-        std::vector<double> parseTimes, buildTimes, maxSteps;
-        size_t bodies = 0, joints = 0, steps = 0;
+        std::vector<double> parseTimes, buildTimes, maxSteps, jointSteps;
+        size_t bodies = 0, joints = 0, steps = 0, slowestAt = 0;
         for (int r = 0; r < repeats; ++r) {
             auto t0 = Clock::now();
             if (!parse(text, value)) {
@@ -101,7 +101,13 @@ int main(int argc, char** argv) {
             for (bool done = false; !done; ++steps) {
                 t0 = Clock::now();
                 done = chunk.loadFrameByFrame();
-                slowest = std::max(slowest, microsSince(t0));
+                const double took = microsSince(t0);
+                // The step after the last body makes every joint at once.
+                if (steps == bodies) jointSteps.push_back(took);
+                if (took > slowest) {
+                    slowest = took;
+                    slowestAt = steps;
+                }
             }
             maxSteps.push_back(slowest);
         }
@@ -110,8 +116,9 @@ int main(int argc, char** argv) {
         totalParse += p;
         totalBuild += b;
         worstStep = std::max(worstStep, s);
-        std::printf("%-24s %8.1f %7zu %7zu %10.1f %10.1f %7.2f %12.1f %7zu\n", file.filename().c_str(),
-                    text.size() / 1024.0, bodies, joints, p, b, b / p, s, steps);
+        const char* kind = slowestAt < bodies ? "body" : slowestAt == bodies ? "joints" : "image";
+        std::printf("%-24s %8.1f %7zu %7zu %10.1f %10.1f %7.2f %12.1f %-7s %7zu %12.1f\n", file.filename().c_str(),
+                    text.size() / 1024.0, bodies, joints, p, b, b / p, s, kind, steps, median(jointSteps));
     }
     std::printf("total parse %.1f us, total build %.1f us, build/parse %.2f, slowest frame-by-frame step %.1f us"
                 " (medians of %d runs)\n",
