@@ -1,0 +1,8 @@
+#include "game/vehicles/Buggy.h"
+
+Buggy* Buggy::create() { return createKind<Buggy>(); }
+
+bool Buggy::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
+    prepareForRun(VEHICLE_BUGGY);
+    return VehicleWithHead::setUpForGame(world, explosionBatch, name);
+}

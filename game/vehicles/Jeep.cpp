@@ -1,0 +1,8 @@
+#include "game/vehicles/Jeep.h"
+
+Jeep* Jeep::create() { return createKind<Jeep>(); }
+
+bool Jeep::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
+    prepareForRun(VEHICLE_JEEP);
+    return Vehicle::setUpForGame(world, explosionBatch, name);
+}

@@ -1,0 +1,8 @@
+#include "game/vehicles/MonsterTruck.h"
+
+MonsterTruck* MonsterTruck::create() { return createKind<MonsterTruck>(); }
+
+bool MonsterTruck::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
+    prepareForRun(VEHICLE_MONSTER_TRUCK);
+    return Vehicle::setUpForGame(world, explosionBatch, name);
+}
