@@ -43,8 +43,18 @@ float Director::frameScale() const { return frameSize_.height / designSize_.heig
 Size Director::visibleSize() const { return {std::ceil(frameSize_.width / frameScale()), designSize_.height}; }
 
 Vec2 Director::convertFrameToWorld(Vec2 framePixels) const {
-    const float scale = frameScale();
-    return Vec2{framePixels.x / scale, (frameSize_.height - framePixels.y) / scale} + visibleOrigin();
+    // The inverse of what a renderer does with the visible rectangle: it fills the whole frame (the
+    // width rounded up to whole points stretches it by less than a pixel).
+    const Size visible = visibleSize();
+    return Vec2{framePixels.x * visible.width / frameSize_.width,
+                (frameSize_.height - framePixels.y) * visible.height / frameSize_.height} +
+           visibleOrigin();
+}
+
+Vec2 Director::convertWorldToFrame(Vec2 worldPoint) const {
+    const Size visible = visibleSize();
+    const Vec2 p = worldPoint - visibleOrigin();
+    return {p.x * frameSize_.width / visible.width, frameSize_.height - p.y * frameSize_.height / visible.height};
 }
 
 void Director::runWithScene(Scene* scene) {

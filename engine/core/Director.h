@@ -41,6 +41,7 @@ public:
     float frameScale() const;
     // Host coordinates (frame pixels, origin top-left, y down) to world points.
     Vec2 convertFrameToWorld(Vec2 framePixels) const;
+    Vec2 convertWorldToFrame(Vec2 worldPoint) const;
     // Pixels per point of the art in use (1 for the small assets, 2 for the medium ones).
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float contentScaleFactor() const { return contentScaleFactor_; }

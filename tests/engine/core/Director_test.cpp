@@ -146,9 +146,9 @@ TEST_F(DirectorTest, FixedHeightDesignResolutionMapsFramePixelsToPoints) {
     const ResolutionCase cases[] = {
         {{480.f, 320.f}, {480.f, 320.f}, {0.f, 320.f}, {240.f, 160.f}, {240.f, 160.f}},
         {{800.f, 480.f}, {534.f, 320.f},  // 533.3 rounded up
-         {0.f, 320.f}, {400.f, 240.f}, {800.f / 3.f, 160.f}},
+         {0.f, 320.f}, {400.f, 240.f}, {267.f, 160.f}},
         {{2400.f, 1080.f}, {712.f, 320.f},  // 711.1 rounded up
-         {0.f, 320.f}, {1200.f, 540.f}, {1200.f / 3.375f, 160.f}},
+         {0.f, 320.f}, {1200.f, 540.f}, {356.f, 160.f}},
     };
     director.setDesignResolution(480.f, 320.f);
     for (const auto& c : cases) {
@@ -162,6 +162,9 @@ TEST_F(DirectorTest, FixedHeightDesignResolutionMapsFramePixelsToPoints) {
         Vec2 centre = director.convertFrameToWorld(c.centrePixel);
         EXPECT_NEAR(centre.x, c.centreWorld.x, 1e-3f);
         EXPECT_NEAR(centre.y, c.centreWorld.y, 1e-3f);
+        Vec2 back = director.convertWorldToFrame(centre);
+        EXPECT_NEAR(back.x, c.centrePixel.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.centrePixel.y, 1e-3f);
     }
 }
 
