@@ -1,0 +1,229 @@
+#pragma once
+// The playable run: a layer owning the landscape's physics world, the player's vehicle, the pickups,
+// the ground drawing and the parallax background, driven once per frame. The world steps at a fixed
+// 1/60 s (at most five steps a frame; a slow frame slows the game instead of letting physics fall
+// behind) and the sprites and camera are blended between the last two physics states. The landscapes
+// (LevelOne ... LevelFour) derive from it and supply their background layers and chunk files.
+
+#include <box2d/box2d.h>
+#include <json/value.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Layer.h"
+#include "engine/core/Math.h"
+#include "game/scene/b2dJson.h"
+
+namespace engine {
+class ParticleBatch;
+class SpriteBatch;
+}  // namespace engine
+class AchievementLayer;
+class AchievementListener;
+class ContactListener;
+class GameManager;
+class GroundLayer;
+class ParallaxNode;
+class UiLayer;
+class Vehicle;
+
+class SimpleLevel : public engine::Layer {
+public:
+    static constexpr float kStep = 1.f / 60.f;
+    static constexpr int kMaxStepsPerFrame = 5;
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+    static constexpr float kPointsPerMetre = 32.f;
+    static constexpr float kGameLayerScale = 0.77f;
+    static constexpr int kClockSeconds = 40;
+    static constexpr int kReminderSeconds = 10;
+    static constexpr int kDefaultMapLength = 30000;
+    static constexpr float kCrashOverlayDelay = 0.5f;
+    static constexpr int kStarsPerChunk = 20;
+    static constexpr int kStarChunks = 5;
+    static constexpr float kChunkLength = 1000.f;
+    // Metres into the newest chunk at which the next one is prepared, and into it at which the one
+    // behind is cleaned.
+    static constexpr float kPrepareNextChunkAt = 400.f;
+    static constexpr float kCleanPreviousChunkAt = 175.f;
+
+    // Fixture codes and sprite tags the contact pass reads (the vehicle writes its own).
+    static constexpr uintptr_t kGroundCode = 2;
+    static constexpr uintptr_t kBridgePlankCode = 200;
+    static constexpr int kCoinTag = 10;
+    static constexpr int kClockTag = 20;
+    static constexpr int kStarTag = 30;
+    static constexpr int kBridgePlankTag = 50;
+
+    ~SimpleLevel() override;
+
+    // --- building (a landscape's init calls these in this order)
+    bool init() override;
+    // Parses the five chunk files base + "_0.json" ... "_4.json", builds the world from chunk 0 and
+    // adds the vehicle. False when no vehicle could be set up.
+    bool initPhysics(const std::string& baseName);
+    bool initVehicle();
+    // Ground drawing, background, chunk 0's coins, clocks and bridge, and the first camera placement.
+    void initLevelDrawing();
+    // One 1/60 s step after building, so that the first frame shows settled joints.
+    void stepOnce();
+
+    // One copy of background level 1 ... 4 (each is called twice; the landscape counts the calls).
+    virtual engine::Layer* createLayer1() = 0;
+    virtual engine::Layer* createLayer2() = 0;
+    virtual engine::Layer* createLayer3() = 0;
+    virtual engine::Layer* createLayer4() = 0;
+
+    // --- what others call
+    // Keeps the landscape's sheets cached when the level goes (a restart of the same landscape).
+    void disableCleanUp() { cleanupTextures_ = false; }
+    bool isCleanupEnabled() const { return cleanupTextures_; }
+    // Ends the run: input off, clock stopped; the overlay follows at once when the clock ran out and
+    // 0.5 s later otherwise.
+    void finishGame();
+    // Opens the pause overlay unless it is open already.
+    void pause();
+    void enableDebugDrawing();
+
+    // --- engine callbacks
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void update(float dt) override;
+    void touchesBegan(const std::vector<engine::Touch>& touches) override;
+    void touchesEnded(const std::vector<engine::Touch>& touches) override;
+    void touchesCancelled(const std::vector<engine::Touch>& touches) override;
+    void keyBackClicked() override;
+
+    // --- the run, read-only (HUD, overlays, the desktop host's autopilot, tests)
+    int getDistance() const { return distance_; }
+    int getMaxDistance() const { return maxDistance_; }
+    int getRecord() const { return record_; }
+    bool isRecordBeaten() const { return recordBeaten_; }
+    int getRunCoins() const { return runCoins_; }
+    int getCoinMultiplier() const { return coinMultiplier_; }
+    int getTimeLeft() const { return timeLeft_; }
+    bool isTimeUp() const { return timeUp_; }
+    bool isFinished() const { return finished_; }
+    int getStarsCollected() const { return starsCollected_; }
+    const std::vector<int>& getCollectedStarIds() const { return collectedStarIds_; }
+    int getAchievementsCompleted() const { return achievementsCompleted_; }
+    int getAirSecondsTotal() const { return airSecondsTotal_; }
+    int getJumpBonus() const { return jumpBonus_; }
+    int getJumpCounter() const { return jumpCounter_; }
+    int getMapLength() const { return mapLength_; }
+    float getStepAccumulator() const { return stepAccumulator_; }
+    int getChunkNumber() const { return chunkNumber_; }
+    bool isChunkLoading() const { return chunkLoading_; }
+    const std::string& getLevelBaseName() const { return levelBaseName_; }
+
+    b2World* getWorld() const { return world_.get(); }
+    const Vehicle* getVehicle() const { return vehicle_; }
+    Vehicle* getVehicle() { return vehicle_; }
+    UiLayer* getHud() const { return hud_; }
+    AchievementLayer* getAchievementToasts() const { return achievementToasts_; }
+    engine::Layer* getGameLayer() const { return gameLayer_; }
+    GroundLayer* getGroundLayer() const { return groundLayer_; }
+    ParallaxNode* getParallaxNode() const { return parallaxNode_; }
+    engine::SpriteBatch* getSpriteBatch() const { return spriteBatch_; }
+    engine::ParticleBatch* getStarParticleBatch() const { return starParticleBatch_; }
+    const std::vector<engine::Layer*>& getBackgroundLayers() const { return backgroundLayers_; }
+    ContactListener* getContactListener() const { return contactListener_.get(); }
+    const b2dJson& getLoader(int chunk) const { return loaders_.at(static_cast<size_t>(chunk)); }
+
+protected:
+    SimpleLevel();
+
+    void setParallaxRatios(engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3, engine::Vec2 r4);
+    void setMapLength(int metres) { mapLength_ = metres; }
+
+    // The per-second timers.
+    void updateTime(float dt);
+    void updateAirTime(float dt);
+    void endGameSelector();
+
+    // Render steps: every body's sprite to its body, the vehicle's dust, the contact pass, the camera.
+    void fullRenderStep();
+    void partialRenderStep(float alpha);
+    void updateDistanceAndMultiplier();
+    void handleAchievements(float dt);
+
+    // Pickups, bridges and the contact pass.
+    void initCoins();
+    void initTimeAdders();
+    void initBridge();
+    void initStars();
+    bool initCoinsForRepeat();
+    bool initTimeAddersForRepeat();
+    bool initStarsForRepeat();
+    bool initBridgeForRepeat();
+    void handleContacts();
+
+    // Streaming hooks run by the per-frame update.
+    void completeStreamedChunk();
+    void checkStreamingThresholds();
+
+    // Background: built once, copies wrapped round as they scroll out of view.
+    void initBackground();
+    void updateBackgroundPosition();
+
+private:
+    void placeSpritesFromBodies();
+    void blendSpritesWithBodies(float alpha);
+    void placeCamera(engine::Vec2 camera);
+    b2Vec2 chassisPosition() const;
+    void creditRun();
+    void pressPedal(const engine::Touch& touch, bool down);
+    void dressPickup(class PhysicSprite* sprite, b2Body* body);
+    void dressCoin(b2Body* body);
+    void dressClock(b2Body* body);
+    void dressStar(b2Body* body, int number);
+    void dressPlank(b2Body* body);
+    void placeStar(const b2dJson& loader, int number);
+
+    std::unique_ptr<b2World> world_;
+    std::vector<b2dJson> loaders_;
+    std::unique_ptr<ContactListener> contactListener_;
+    GameManager* gameManager_ = nullptr;
+    UiLayer* hud_ = nullptr;
+    engine::Layer* gameLayer_ = nullptr;
+    GroundLayer* groundLayer_ = nullptr;
+    ParallaxNode* parallaxNode_ = nullptr;
+    engine::SpriteBatch* spriteBatch_ = nullptr;
+    engine::ParticleBatch* starParticleBatch_ = nullptr;
+    engine::ParticleBatch* explosionBatch_ = nullptr;
+    engine::Vec2 parallaxRatios_[4];
+    std::vector<engine::Layer*> backgroundLayers_;
+    Vehicle* vehicle_ = nullptr;
+    bool cleanupTextures_ = true;
+    int mapLength_ = kDefaultMapLength;
+    std::unique_ptr<AchievementListener> achievementListener_;
+    AchievementLayer* achievementToasts_ = nullptr;
+    float stepAccumulator_ = 0.f;
+    std::string starState_;
+    int nextStarNumber_ = kStarsPerChunk;
+    size_t coinPlaceIndex_ = 0;
+    size_t timeAdderPlaceIndex_ = 0;
+    int chunkNumber_ = 0;
+    bool chunkLoading_ = false;
+    std::string levelBaseName_;
+    std::vector<Json::Value> chunkValues_;
+    std::vector<int> collectedStarIds_;
+    int airSecondsTotal_ = 0;
+    int runCoins_ = 0;
+    int starsCollected_ = 0;
+    int achievementsCompleted_ = 0;
+    bool recordBeaten_ = false;
+    bool timeUp_ = false;
+    int timeLeft_ = kClockSeconds;
+    int jumpBonus_ = 0;
+    int jumpCounter_ = 0;
+    int coinMultiplier_ = 1;
+    int maxDistance_ = 0;
+    int distance_ = 0;
+    int record_ = 0;
+    bool finished_ = false;
+    bool credited_ = false;
+};
