@@ -147,8 +147,16 @@ bool b2dJson::addFromString(const std::string& text, std::string& errorMsg, b2Wo
     return true;
 }
 
+void b2dJson::startScene() {
+    // Body and joint indices in a file count within that file. A loader that adds a second scene must
+    // not resolve them to the first scene's items, which may even live in another world.
+    indexToBody_.clear();
+    sceneJointBase_ = joints_.size();
+}
+
 void b2dJson::addJ2b2World(const Json::Value& worldValue, b2World* world) {
     if (frameByFrame_ || !world) return;
+    startScene();
     const Json::Value& bodyArray = member(worldValue, "body");
     const Json::ArrayIndex bodyCount = scene_json::countUntilNull(bodyArray);
     for (Json::ArrayIndex i = 0; i < bodyCount; ++i) addBody(*world, bodyArray[i], static_cast<int>(i));
@@ -182,6 +190,7 @@ void b2dJson::addFromValueFrameByFrame(Json::Value worldValue, b2World* world, i
 void b2dJson::holdForFrames(Json::Value worldValue) {
     // A newly held scene loads from its start, also in a loader that loaded one before.
     frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
+    startScene();
     nextBodyIndex_ = nextJointIndex_ = nextGearJointIndex_ = nextImageIndex_ = 0;
     frameLoadDone_ = false;
 }

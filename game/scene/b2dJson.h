@@ -59,7 +59,7 @@ public:
     // Created items in creation order (joints: every non-gear joint before the gear joints).
     const std::vector<b2Body*>& getBodies() const { return bodies_; }
     const std::vector<b2Joint*>& getJoints() const { return joints_; }
-    // The body created for the scene's body index, or null.
+    // The body created for the latest scene's body index, or null.
     b2Body* getBodyByIndex(int index) const;
 
     // Name look-ups: one item with the name (null when none), or every one appended to the caller's
@@ -120,6 +120,7 @@ public:
 private:
     std::unique_ptr<b2World> buildWorld(const Json::Value& worldValue);
     void holdForFrames(Json::Value worldValue);
+    void startScene();
     b2Body* createBody(b2World& world, const Json::Value& bodyValue);
     void createFixture(b2Body& body, const Json::Value& fixtureValue);
     b2Joint* createJoint(b2World& world, const Json::Value& jointValue);
@@ -149,7 +150,8 @@ private:
     int chunkIndex_ = 0;
     bool useHumanReadableFloats_ = false;
 
-    std::map<int, b2Body*> indexToBody_;
+    std::map<int, b2Body*> indexToBody_;   // of the scene being added
+    size_t sceneJointBase_ = 0;            // where that scene's joints start in joints_
     std::vector<b2Body*> bodies_;
     std::vector<b2Joint*> joints_;
     std::vector<std::shared_ptr<b2dJsonImage>> images_;

@@ -108,13 +108,14 @@ b2Joint* b2dJson::createJoint(b2World& world, const Json::Value& jointValue) {
         joint = finish(def);
         static_cast<b2MouseJoint*>(joint)->SetTarget(vecOf(jointValue, "target"));
     } else if (type == "gear") {
-        const int index1 = readInt(member(jointValue, "joint1"));
-        const int index2 = readInt(member(jointValue, "joint2"));
-        const int jointCount = static_cast<int>(joints_.size());
-        if (index1 < 0 || index2 < 0 || index1 >= jointCount || index2 >= jointCount) return nullptr;
+        // Counted, like the file's joints, from this scene's first joint.
+        const long long index1 = readInt(member(jointValue, "joint1"));
+        const long long index2 = readInt(member(jointValue, "joint2"));
+        const long long sceneJoints = static_cast<long long>(joints_.size() - sceneJointBase_);
+        if (index1 < 0 || index2 < 0 || index1 >= sceneJoints || index2 >= sceneJoints) return nullptr;
         b2GearJointDef def;
-        def.joint1 = joints_[static_cast<size_t>(index1)];
-        def.joint2 = joints_[static_cast<size_t>(index2)];
+        def.joint1 = joints_[sceneJointBase_ + static_cast<size_t>(index1)];
+        def.joint2 = joints_[sceneJointBase_ + static_cast<size_t>(index2)];
         // Box2D asserts that a gear couples revolute or prismatic joints on dynamic bodies.
         if (!isGearable(def.joint1) || !isGearable(def.joint2)) return nullptr;
         def.ratio = floatOf(jointValue, "ratio");

@@ -298,3 +298,27 @@ TEST(b2dJsonAdd, ReadingAgainStartsTheTablesAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(b2dJsonAdd, ASecondSceneNeverReachesTheFirstOnesItems) {
+    // Indices in a file count within that file; a loader's second scene, here in another world, must
+    // not pin joints or gears to the first scene's bodies and joints.
+    const char* first = R"({"body": [{"type": 0}, {"type": 2}, {"type": 2}, {"type": 2}],
+        "joint": [{"type": "revolute", "bodyA": 0, "bodyB": 1}, {"type": "revolute", "bodyA": 0, "bodyB": 2}]})";
+    const char* second = R"({"body": [{"type": 0}, {"type": 2}],
+        "joint": [{"type": "gear", "bodyA": 0, "bodyB": 1, "joint1": 0, "joint2": 1, "ratio": 1},
+                  {"type": "weld", "bodyA": 1, "bodyB": 3}]})";
+    b2World worldA(b2Vec2(0.f, -10.f)), worldB(b2Vec2(0.f, -10.f));
+    b2dJson json;
+    std::string error;
+    ASSERT_TRUE(json.addFromString(first, error, &worldA));
+    ASSERT_TRUE(json.addFromString(second, error, &worldB));
+    EXPECT_EQ(worldA.GetJointCount(), 2);
+    EXPECT_EQ(worldB.GetJointCount(), 0);
+    EXPECT_EQ(worldB.GetBodyCount(), 2);
+    EXPECT_EQ(json.getBodyByIndex(3), nullptr);
+    EXPECT_EQ(json.getBodyByIndex(1)->GetWorld(), &worldB);
+}
+
+}  // namespace
