@@ -296,7 +296,8 @@ TEST_F(FrameTable, VehiclePicturesFitTheVehicleGeometry) {
     }
     // 32 points per metre; pictures are whole points, so allow the rounding.
     const auto expectPoints = [](int points, double metres, const std::string& what) {
-        EXPECT_NEAR(points, metres * 32.0, 0.51) << what;
+        EXPECT_NEAR(points, metres * 32.0, 0.51)
+            << what << " (content/art/sync_vehicle_sizes.py brings frames.tsv up to vehicles.tsv)";
     };
     const auto m = [](const std::string& text) { return std::stod(text); };
     for (const auto& [base, v] : vehicles) {
