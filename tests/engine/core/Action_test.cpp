@@ -76,6 +76,17 @@ TEST_F(ActionTest, ScaleRotateAndFadeReachTheirTargets) {
     EXPECT_EQ(node->opacity(), 100);
 }
 
+TEST_F(ActionTest, SpawnRunsItsPartsTogetherForAsLongAsTheLongest) {
+    node->runAction(Spawn::create({MoveBy::create(1.f, {60.f, 0.f}), FadeTo::create(0.5f, 0)}));
+    frames(30);
+    EXPECT_NEAR(node->position().x, 30.f, 1e-3f);
+    EXPECT_EQ(node->opacity(), 0);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    frames(30);
+    EXPECT_NEAR(node->position().x, 60.f, 1e-3f);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, RemoveSelfAtTheEndOfASequenceFreesTheNodeSafely) {
     bool called = false;
     Node* doomed = Node::create();
