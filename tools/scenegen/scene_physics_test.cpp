@@ -232,7 +232,7 @@ struct DriveResult {
 };
 
 DriveResult drive(const std::string& land, const std::string& kind, float torque, float speed, float share,
-                  float friction, float seconds, float untilX) {
+                  float friction, float seconds, float untilX, float airSpin = 1.0f) {
     b2World world(b2Vec2(0, -10));
     std::vector<std::unique_ptr<SceneFile>> chunks;
     std::string error;
@@ -265,7 +265,6 @@ DriveResult drive(const std::string& land, const std::string& kind, float torque
     std::vector<b2Fixture*> crash = v.scene.fixtures("explode_sensor");
     DriveResult result;
     float lastClock = 0;
-    const float airSpin = kind == "jeep" || kind == "quad" ? 1.0f : 0.65f;
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
         const float t = frame * kStep;
         const bool inAir = !touches(air, kGroundCategory | kPlankCategory);
@@ -343,6 +342,27 @@ TEST(LandscapeDrive, ANewJeepDrivenWellReachesEveryClockBeforeTheTimeRunsOut) {
         EXPECT_FALSE(start.crashed) << land;
         EXPECT_GT(start.distance, 5300.0f) << land;
         EXPECT_LT(start.longestWait, 40.0f) << land;
+    }
+}
+
+TEST(LandscapeDrive, FiguresOfEveryKindAtLevelZero) {
+    if (std::getenv("RF_DRIVE_ALL") == nullptr) {
+        GTEST_SKIP() << "set RF_DRIVE_ALL=1 to print how far every kind gets";
+    }
+    struct Tuning {
+        const char* kind;
+        float torque, speed, friction, airSpin;
+    };
+    const Tuning kinds[] = {{"jeep", 65, 25, 0.4f, 1.0f},     {"quad", 65, 18, 0.55f, 1.0f},
+                            {"monster", 140, 16, 0.55f, 0.65f}, {"sport", 65, 80, 0.4f, 0.65f},
+                            {"buggy", 65, 20, 0.4f, 0.65f},    {"pickup", 65, 25, 0.4f, 0.65f},
+                            {"truck", 90, 25, 0.4f, 0.65f},    {"super", 65, 120, 0.4f, 0.65f}};
+    for (const std::string& land : kLandscapes) {
+        for (const Tuning& k : kinds) {
+            const DriveResult r = drive(land, k.kind, k.torque, k.speed, 0.34f, k.friction, 600.0f, 5300.0f, k.airSpin);
+            std::printf("%-12s %-8s %6.0f m, %2d clocks, longest wait %4.1f s%s\n", land.c_str(), k.kind, r.distance,
+                        r.clocks, r.longestWait, r.crashed ? ", crashed" : "");
+        }
     }
 }
 
