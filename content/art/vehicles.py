@@ -30,7 +30,7 @@ LOOKS = {
                    rear_drop=0.02, rake_front=0.35, rake_rear=0.08),
     "truck": dict(paint="#f4ead2", trim="#c23a30", cabin="#f4ead2", rim="#9aa3b0", front_drop=0.04,
                   rear_drop=0.02, rake_front=0.18, rake_rear=0.0),
-    "super": dict(paint="#18a39a", trim="#0d6b65", cabin="#1e2230", rim="#e6e9ee", front_drop=0.62,
+    "super": dict(paint="#18a39a", trim="#0d6b65", cabin="#18a39a", rim="#e6e9ee", front_drop=0.62,
                   rear_drop=0.25, rake_front=1.40, rake_rear=0.90),
 }
 
@@ -152,6 +152,7 @@ def draw_body(base, w, h, ctx):
 
     # Cabin first, so the hull's outline covers its lower edge.
     if base == "buggy":
+        draw_driver_torso(s, g, hull_top)
         draw_cage(s, cabin, hull_top, look)
     elif base == "quad":
         draw_rider(s, g, cabin, hull_top)
@@ -258,6 +259,18 @@ def draw_cage(s, cabin, hull_top, look):
         s.line([(x0, b), (rx0, t + 1), (rx1, t + 1), (x1, b)], stroke=colour, width=width)
         s.line([((x0 + x1) / 2 - 1, b), ((rx0 + rx1) / 2, t + 1)], stroke=colour, width=width)
     s.rect(x0 + 2, b - 3.5, (x1 - x0) * 0.45, 3.5, fill=INK, r=1)  # seat back
+
+
+def draw_driver_torso(s, g, hull_top):
+    """The buggy's driver seen through the cage, up to the neck of the head body above him."""
+    row = g.row
+    neck_y = g.y(row["head_y"] - row["head_r"] * 0.8)
+    x = g.x(row["head_x"])
+    torso = [(x - 5, hull_top + 1), (x - 4, neck_y + 1.5), (x + 3.5, neck_y + 1.5), (x + 5.5, hull_top + 1)]
+    s.path(st.rounded_poly_path(torso, 2.2), fill="#2f6fb8", stroke=INK, width=LINE)
+    s.line([(x + 2, neck_y + 4), (g.x(0.25), hull_top - 1.5)], stroke=INK, width=3.2)
+    s.line([(x + 2, neck_y + 4), (g.x(0.25), hull_top - 1.5)], stroke="#2f6fb8", width=1.8)
+    s.circle(g.x(0.25), hull_top - 1.5, 2.2, fill=None, stroke=INK, width=1.4)  # steering wheel
 
 
 def draw_rider(s, g, cabin, hull_top):

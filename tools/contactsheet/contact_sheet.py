@@ -122,6 +122,77 @@ def sheet_items(assets, sheet, names):
     return items, size
 
 
+def read_vehicles(path):
+    rows = []
+    header = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if header is None:
+                header = fields
+                continue
+            rows.append({k: (None if v == "-" else (v if k == "base" else float(v))) for k, v in zip(header, fields)})
+    return rows
+
+
+def write_vehicles(rsvg, assets, vehicles_path, out_png):
+    """Each vehicle put together from its frames at the places vehicles.tsv gives its bodies, as a run
+    shows it, standing on a line at its wheels' bottom."""
+    data = plist_value(ET.parse(os.path.join(assets, "medium", "cars_sheet.plist")).getroot()[0])
+    size = numbers(data["metadata"]["size"])
+    uri = data_uri(os.path.join(assets, "medium", "cars_sheet.png"))
+    ppm = 64.0  # 2x pixels per metre
+
+    def sprite(name, cx, cy):
+        e = data["frames"][name]
+        fx, fy, fw, fh = numbers(e["frame"])
+        ox, oy, _, _ = numbers(e["sourceColorRect"])
+        sw, sh = numbers(e["sourceSize"])
+        return ('<svg x="%g" y="%g" width="%g" height="%g" viewBox="%g %g %g %g"><image width="%g" height="%g" '
+                'xlink:href="%s"/></svg>' % (cx - sw / 2 + ox, cy - sh / 2 + oy, fw, fh, fx, fy, fw, fh, size[0],
+                                               size[1], uri))
+    parts = []
+    x = PAD + 20
+    ground = 150
+    for v in read_vehicles(vehicles_path):
+        base = v["base"]
+        width = v["chassis_w"] * ppm
+        cx = x + width / 2 + 20
+        wheel_bottom = -(v["axle_y"] - max(v["rear_r"], v["front_r"]))
+        cy = ground - wheel_bottom * ppm
+        wheels = [("super_wheel.png" if base == "super" else base + "_wheel_b.png", v["rear_x"]),
+                  ("super_wheel.png" if base == "super" else base + "_wheel_f.png", v["front_x"])]
+        if v.get("middle_x") is not None:
+            wheels.append((base + "_wheel.png", v["middle_x"]))
+        for name, wx in wheels:
+            parts.append(sprite(name, cx + wx * ppm, cy - v["axle_y"] * ppm))
+        parts.append(sprite(base + "_body.png", cx, cy))
+        if v.get("head_r") is not None:
+            parts.append(sprite(base + "_head.png", cx + v["head_x"] * ppm, cy - v["head_y"] * ppm))
+        parts.append('<text x="%g" y="%g" font-family="DejaVu Sans" font-size="12" fill="#e8ebf0" '
+                     'text-anchor="middle">%s</text>' % (cx, ground + 20, base))
+        x += width + 40
+        if x > WIDTH - 260:
+            parts.append('<line x1="0" x2="%d" y1="%g" y2="%g" stroke="#5cb848" stroke-width="2"/>' % (WIDTH, ground, ground))
+            ground += 160
+            x = PAD + 20
+    parts.append('<line x1="0" x2="%d" y1="%g" y2="%g" stroke="#5cb848" stroke-width="2"/>' % (WIDTH, ground, ground))
+    height = ground + 40
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" '
+           'height="%d"><rect width="100%%" height="100%%" fill="#1e2230"/>%s'
+           '<text x="%d" y="22" font-family="DejaVu Sans" font-weight="bold" font-size="16" fill="#f08a2c">'
+           'vehicles put together from cars_sheet and vehicles.tsv (2x)</text></svg>' % (
+               WIDTH, height, "".join(parts), PAD))
+    tmp = out_png + ".svg"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(svg)
+    subprocess.run([rsvg, "-o", out_png, tmp], check=True)
+    os.remove(tmp)
+
+
 def folder_totals(assets):
     """(folder, files, bytes) for small/, medium/ and the resolution-free rest of the asset tree."""
     totals = {}
@@ -154,6 +225,7 @@ def write_index(assets, sheets, rows, path):
         lines.append("| %s | %d | %d x %d | %d x %d | [%s.png](%s.png) |" % (sheet, count, sw, sh, mw, mh, sheet, sheet))
     loose = sum(1 for r in rows if r[1] == "file")
     lines.append("| loose images | %d | | | [files.png](files.png) |" % loose)
+    lines += ["", "The vehicles put together as a run shows them: [vehicles.png](vehicles.png)."]
     lines += ["", "Asset tree by folder (all content, not only pictures):", "", "| folder | files | size |",
               "|---|---|---|"]
     for folder, count, size in folder_totals(assets):
@@ -186,6 +258,8 @@ def main(argv):
                       lambda x, y, cw, ch, uri=uri: '<image x="%g" y="%g" width="%g" height="%g" xlink:href="%s"/>'
                       % (x, y, cw, ch, uri)))
     write_sheet(rsvg, "loose images (%d)" % len(files), files, os.path.join(out_dir, "files.png"))
+    write_vehicles(rsvg, assets, os.path.join(os.path.dirname(frames_path), "vehicles.tsv"),
+                   os.path.join(out_dir, "vehicles.png"))
     write_index(assets, sheets, rows, os.path.join(out_dir, "README.md"))
     print("contact_sheet.py: %d sheets and the loose images into %s" % (len(sheets), out_dir))
 
