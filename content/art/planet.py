@@ -16,6 +16,11 @@ CRYSTAL = "#5fd3c8"
 def ridge(w, h):
     s = Svg(w, h)
     r = sc.rng("w1p1")
+    # faint stars in the black sky above the ridge
+    for i in range(36):
+        x = r.random() * w
+        y = r.random() * (h - 190)
+        s.circle(x, y, 0.6 + r.random() * 0.9, fill="#e8e4f4", opacity=0.35 + r.random() * 0.5)
     far, _ = sc.mountain_range(r, w, h, 170, 260, 8, jitter=0.5)
     s.path(st.rounded_poly_path(far + [(far[-1][0], h), (far[0][0], h)], 10), fill=ROCK_FAR)
     near = sc.profile(r, w, h - 150, 30, 4, periodic=False)
