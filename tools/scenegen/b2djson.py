@@ -135,6 +135,7 @@ class Body:
         self.name, self.kind, self.position, self.angle, self.active = name, kind, position, angle, active
         self.fixtures = fixtures or []
         self.angular_damping, self.linear_damping, self.bullet = angular_damping, linear_damping, bullet
+        self.custom = []
 
     def mass_data(self):
         total = cx = cy = inertia = 0.0
@@ -154,14 +155,18 @@ class Body:
         if self.name:
             out["name"] = self.name
         out["active"] = self.active
+        out["allowSleep"] = True
         out["angle"] = hexf(self.angle)
         out["angularDamping"] = hexf(self.angular_damping)
         out["angularVelocity"] = 0
         out["awake"] = self.kind == DYNAMIC
-        if self.bullet:
-            out["bullet"] = True
+        out["bullet"] = self.bullet
+        if self.custom:
+            out["customProperties"] = self.custom
+        out["fixedRotation"] = False
         if self.fixtures:
             out["fixture"] = [fx.to_json() for fx in self.fixtures]
+        out["gravityScale"] = hexf(1.0)
         out["linearDamping"] = hexf(self.linear_damping)
         out["linearVelocity"] = 0
         if self.kind == DYNAMIC:

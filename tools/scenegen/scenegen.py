@@ -70,8 +70,11 @@ def ground_chains(points, before, after, friction):
 
 def chunk_scene(land, course, points, before, after):
     scene = Scene(gravity=(0.0, land["gravity"]))
-    ground = scene.add(Body("ground_body", STATIC, (0.0, 0.0), active=False,
-                            fixtures=ground_chains(points, before, after, land["friction"])))
+    ground_body = Body("ground_body", STATIC, (0.0, 0.0), active=False,
+                       fixtures=ground_chains(points, before, after, land["friction"]))
+    # what the editor shows next to the body; the game does not read it
+    ground_body.custom = [{"name": "landscape", "string": land["name"]}, {"name": "file", "int": course.number}]
+    ground = scene.add(ground_body)
     y0 = course.y_start
     scene.add(Body("wall_body", STATIC, (0.0, 0.0), active=False,
                    fixtures=[Fixture("wall_fx", ("edge", ((0.0, y0 + 40.0), (0.0, y0 - 2.0))),
