@@ -104,6 +104,8 @@ foreach(rf_sheet IN LISTS rf_art_sheets)
   if(NOT rf_old_list STREQUAL rf_sheet_list_${rf_sheet})
     file(WRITE ${rf_list_file} "${rf_sheet_list_${rf_sheet}}")
   endif()
+  # Should the scratch folder be wiped, the missing list makes the build configure again and rewrite it.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rf_list_file})
   set(rf_sheet_outputs
     ${RF_ASSETS_SMALL_DIR}/${rf_sheet}.png ${RF_ASSETS_SMALL_DIR}/${rf_sheet}.plist
     ${RF_ASSETS_MEDIUM_DIR}/${rf_sheet}.png ${RF_ASSETS_MEDIUM_DIR}/${rf_sheet}.plist)
