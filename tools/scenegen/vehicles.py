@@ -108,7 +108,10 @@ def add_vehicle(scene, kind, x, ground_y, prefix="", motors=True, images=True):
                               fixtures=[Fixture(p + "explode_sensor",
                                                 ("circle", {"radius": r, "center": (0.0, 0.0)}),
                                                 density=head_density, sensor=True, **vehicle)]))
-        scene.add_joint(weld_joint(p + "head_joint", chassis, head, head_pos, (0.0, 0.0), 4.0, 0.6))
+        # welded at the neck with a soft angular spring, so the head nods over bumps
+        neck = r + 0.12
+        scene.add_joint(weld_joint(p + "head_joint", chassis, head, (head_pos[0], head_pos[1] - neck), (0.0, -neck),
+                                   4.0, 0.6))
         if images:
             scene.images.append(image(p + "head_image", "../small/%s_head.png" % base, head, r, r, 2.0))
     return x, y
