@@ -16,17 +16,19 @@ def vignette(w, h):
 
 
 def controls_info(w, h):
-    """A finger tapping with an arrow to the right; mirrored, it stands for the left pedal."""
+    """A finger tapping with arrows to the left: the hint shown on the left half of the screen (brake and
+    reverse); the HUD mirrors it for the right half (throttle)."""
     s = Svg(w, h)
+    s.open(transform="translate(%s,0) scale(-1,1)" % st.num(w))
     c = w / 2
     # tap ripples
     for r, o in ((w * 0.42, 0.35), (w * 0.32, 0.6)):
         s.circle(c, h * 0.36, r, fill=None, stroke=st.WHITE, width=2.0, opacity=o)
     # chevrons pointing right
-    for dx, o in ((0, 1), (w * 0.13, 0.6)):
-        x = c + w * 0.16 + dx
-        s.line([(x, h * 0.22), (x + w * 0.1, h * 0.36), (x, h * 0.5)], stroke=INK, width=5.0, opacity=o)
-        s.line([(x, h * 0.22), (x + w * 0.1, h * 0.36), (x, h * 0.5)], stroke=st.WHITE, width=2.8, opacity=o)
+    for dx, o in ((0, 1), (w * 0.12, 0.6)):
+        x = c + w * 0.14 + dx
+        s.line([(x, h * 0.18), (x + w * 0.12, h * 0.36), (x, h * 0.54)], stroke=INK, width=6.0, opacity=o)
+        s.line([(x, h * 0.18), (x + w * 0.12, h * 0.36), (x, h * 0.54)], stroke=st.WHITE, width=3.4, opacity=o)
     # the hand: index finger up, fist below
     finger = [(c - 4.5, h * 0.36), (c - 4.5, h * 0.2), (c + 4.5, h * 0.2), (c + 4.5, h * 0.5)]
     fist = [(c - 4.5, h * 0.5), (c - 11, h * 0.56), (c - 12, h * 0.72), (c - 6, h * 0.92), (c + 9, h * 0.92),
@@ -37,6 +39,7 @@ def controls_info(w, h):
     for i in range(3):
         y = h * (0.6 + i * 0.09)
         s.line([(c - 8 + i * 0.5, y), (c + 2, y)], stroke=INK, width=1.2, opacity=0.7)
+    s.close()
     return s
 
 
