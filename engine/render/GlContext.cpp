@@ -15,6 +15,13 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+// SDL unloads the GL driver with the last GL window, and loads it afresh for the next one; a driver
+// taken out of the process that way strands what it allocated. One extra load for the process keeps it.
+void keepGlDriverLoaded() {
+    static bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)loaded;
+}
+
 }  // namespace
 
 void GlContext::requestGles2Attributes() {
@@ -37,12 +44,12 @@ std::unique_ptr<GlContext> GlContext::createOffscreen(int pixelWidth, int pixelH
         // With no display and no choice made by the user, the offscreen driver is the one that works.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         setError(error, std::string("SDL video: ") + SDL_GetError());
         return nullptr;
     }
-    gl->ownsVideo_ = true;
     requestGles2Attributes();
+    keepGlDriverLoaded();
     gl->window_ = SDL_CreateWindow("offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!gl->window_) {
         setError(error, std::string("SDL window: ") + SDL_GetError());
@@ -67,6 +74,7 @@ std::unique_ptr<GlContext> GlContext::createForWindow(SDL_Window* window, std::s
         setError(error, "no window");
         return nullptr;
     }
+    keepGlDriverLoaded();
     std::unique_ptr<GlContext> gl(new GlContext());
     gl->window_ = window;
     gl->context_ = SDL_GL_CreateContext(window);
@@ -119,7 +127,8 @@ GlContext::~GlContext() {
         Texture::contextLost();
     }
     if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL video stays up once started: quitting it unloads the GL driver, and the next offscreen context
+    // would load it again; the driver's own memory is freed at process exit either way.
 }
 
 bool GlContext::makeCurrent() {

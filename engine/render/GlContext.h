@@ -42,7 +42,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
-    bool ownsVideo_ = false;
     void* context_ = nullptr;
     uint32_t framebuffer_ = 0;
     uint32_t colorTexture_ = 0;

@@ -7,12 +7,23 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
 #include "engine/render/GlContext.h"
 
 namespace rendertest {
 
 inline std::string fixture(const std::string& name) { return std::string(RF_RENDER_FIXTURES) + "/" + name; }
+
+// The director drains the autorelease pool after every frame; tests drain it after every test, so that
+// what a test autoreleased is gone before the next one (and before the leak checker looks).
+class DrainPoolAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { engine::AutoreleasePool::current().drain(); }
+};
+inline const bool kDrainPoolRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPoolAfterEachTest);
+    return true;
+}();
 
 constexpr int kGlSize = 128;
 
