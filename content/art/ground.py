@@ -32,7 +32,7 @@ def soil(w, h):
         top = [(x, y0 + amp * math.sin(2 * math.pi * x / w * (k % 2 + 1) + k)) for x in
                [w * i / 32 for i in range(33)]]
         bottom = [(x, y + thick) for x, y in reversed(top)]
-        s.poly(top + bottom, fill=SOIL_DARK, opacity=0.7)
+        s.poly(top + bottom, fill=SOIL_DARK, opacity=0.4)
     for i in range(22):
         x = r.random() * w
         y = r.random() * h
