@@ -209,6 +209,7 @@ void GlesRenderer::flush() {
 }
 
 GlesRenderer::PixelRect GlesRenderer::toPixels(const Rect& world) const {
+    if (!(worldRect_.size.width > 0.f) || !(worldRect_.size.height > 0.f)) return viewport_;
     auto px = [&](float x) {
         return viewport_.x + (x - worldRect_.origin.x) / worldRect_.size.width * float(viewport_.w);
     };

@@ -15,8 +15,9 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-// Keeps a hostile header from asking for gigabytes before a single row is read.
-constexpr uint32_t kMaxSide = 16384;
+// Keeps a hostile header from asking for gigabytes before a single row is read; no phone GPU takes
+// textures larger than this.
+constexpr uint32_t kMaxSide = 8192;
 
 }  // namespace
 

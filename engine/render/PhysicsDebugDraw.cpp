@@ -27,7 +27,7 @@ void PhysicsDebugDraw::draw(Renderer& renderer, const AffineTransform& nodeToWor
     if (!world_) return;
     renderer_ = &renderer;
     toWorld_ = nodeToWorld * AffineTransform::scale(scale_, scale_);
-    // The world keeps one debug-draw pointer; whoever had it gets it back.
+    // The world keeps one debug-draw pointer and cannot tell whose it is: this node holds it only while it draws.
     world_->SetDebugDraw(this);
     world_->DebugDraw();
     world_->SetDebugDraw(nullptr);

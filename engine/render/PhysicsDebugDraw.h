@@ -1,7 +1,8 @@
 #pragma once
 // A node that draws a Box2D world's shapes, joints and centres of mass over the scene, through the
 // uniform-colour program. Metres become points at the given scale (the game uses 32 points a metre);
-// the node's own transform applies on top, so it is placed like the world's layer.
+// the node's own transform applies on top, so it is placed like the world's layer. It sets itself as the
+// world's debug draw while it draws and clears it afterwards.
 
 #include <box2d/box2d.h>
 
