@@ -94,8 +94,11 @@ if CASE == "bad_input_exits_2":
 
 elif CASE == "screenshot_has_the_frame_size":
     shot = os.path.join(WORK, "shots", "demo.png")
+    # Mesa's offscreen driver leaves a few allocations behind in a library it unloads at exit, where no
+    # suppression can name them; the runs with the null renderer keep the leak check on the host's code.
+    asan = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     code, out, err = run("--frame", "800x480", "--seconds", "1", "--events",
-                         script="at 0.5 screenshot %s\n" % shot)
+                         script="at 0.5 screenshot %s\n" % shot, env={"ASAN_OPTIONS": asan})
     expect(code == 0, "exit %d" % code, err)
     w, h, colours = png_size_and_colours(shot)
     expect((w, h) == (800, 480), "screenshot is %dx%d" % (w, h))
