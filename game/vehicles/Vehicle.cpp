@@ -89,11 +89,12 @@ bool Vehicle::buildForGame(const std::string& name) {
     if (!spriteBatch_) return false;
     addChild(spriteBatch_, 0);
 
-    const std::string path = engine::FileUtils::getInstance().fullPathForFilename("cars/" + name + ".json");
-    if (path.empty()) return false;
+    // The loader resolves the name through the file utilities itself, the same way as this check.
+    const std::string file = "cars/" + name + ".json";
+    if (!engine::FileUtils::getInstance().isFileExist(file)) return false;
     ownsSceneBodies_ = true;  // from here on, whatever the file made is ours to remove on failure
     std::string error;
-    if (!loader_.addFromFile(path.c_str(), error, world_)) return false;
+    if (!loader_.addFromFile(file.c_str(), error, world_)) return false;
 
     body_ = loader_.getBodyByName("car_body");
     rearWheel_ = loader_.getBodyByName("rear_wheel");

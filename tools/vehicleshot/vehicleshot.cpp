@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::KeyValueStore::openShared(":memory:");
-    // Absolute, because the scene loader is handed the resolved path.
-    engine::FileUtils::getInstance().setAssetRoot(std::filesystem::absolute(argv[1]).string());
+    engine::FileUtils::getInstance().setAssetRoot(argv[1]);
     engine::FileUtils::getInstance().setSearchPaths({"medium"});
     engine::Director::getInstance().setContentScaleFactor(kScale);
     if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile("cars_sheet.plist", &error)) {
