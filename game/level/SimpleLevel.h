@@ -9,7 +9,9 @@
 #include <json/value.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Layer.h"
@@ -136,6 +138,21 @@ public:
 protected:
     SimpleLevel();
 
+    // Two-phase creation for the landscapes: an autoreleased T, or null when its init fails.
+    template <class T>
+    static T* createLevel() {
+        T* level = new T();
+        if (!level->init()) {
+            level->release();
+            return nullptr;
+        }
+        level->autorelease();
+        return level;
+    }
+    // The landscape's whole build after the base init: ratios, chunk files, drawing, one settling step.
+    void buildLandscape(const std::string& baseName, engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3,
+                        engine::Vec2 r4);
+
     void setParallaxRatios(engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3, engine::Vec2 r4);
     void setMapLength(int metres) { mapLength_ = metres; }
 
@@ -164,6 +181,10 @@ protected:
     // Streaming hooks run by the per-frame update.
     void completeStreamedChunk();
     void checkStreamingThresholds();
+    // The worker's entry and its work: prepares the loader of the given chunk.
+    static void threadRepeat(SimpleLevel* level, int chunk);
+    void initRepeat(int chunk);
+    void cleanPreviousChunk();
 
     // Background: built once, copies wrapped round as they scroll out of view.
     void initBackground();
@@ -182,6 +203,8 @@ private:
     void dressStar(b2Body* body, int number);
     void dressPlank(b2Body* body);
     void placeStar(const b2dJson& loader, int number);
+    void takePreparedChunk();
+    void joinChunkWorker();
 
     std::unique_ptr<b2World> world_;
     std::vector<b2dJson> loaders_;
@@ -225,5 +248,11 @@ private:
     int distance_ = 0;
     int record_ = 0;
     bool finished_ = false;
+    bool entered_ = false;
     bool credited_ = false;
+
+    std::thread chunkWorker_;
+    std::mutex preparedMutex_;
+    b2dJson preparedLoader_;
+    bool chunkPrepared_ = false;
 };

@@ -1,0 +1,141 @@
+#include "game/level/GroundLayer.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/render/CustomDrawNode.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "game/scene/b2dJson.h"
+
+GroundLayer* GroundLayer::create() {
+    auto* layer = new GroundLayer();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool GroundLayer::takeTextures() {
+    auto& cache = engine::TextureCache::shared();
+    engine::Texture* ground = cache.addImage("ground.png");
+    engine::Texture* surface = cache.addImage("surface.png");
+    if (!ground || !surface) return false;
+    ground->setParams(engine::TextureParams::linearRepeat());
+    engine::TextureParams edge = engine::TextureParams::linearRepeat();
+    edge.wrapT = engine::TextureWrap::ClampToEdge;
+    surface->setParams(edge);
+    groundTexture_ = ground;
+    surfaceTexture_ = surface;
+    return true;
+}
+
+bool GroundLayer::initGroundDrawing(b2dJson loader, int chunk) {
+    if (chunk == 0) {
+        engine::Director::getInstance().setClearColor({0.2f, 0.2f, 0.2f, 0.f});
+        if (!takeTextures()) {
+            chunkFloatCounts_.push_back(0);
+            return false;
+        }
+    }
+    uint32_t floats = 0;
+    b2Body* ground = loader.groundBody;
+    if (ground && groundTexture_ && surfaceTexture_) {
+        ground->SetEnabled(true);
+        const float tw = groundTexture_->contentSize().width;
+        const float th = groundTexture_->contentSize().height;
+        const float sh = surfaceTexture_->contentSize().height;
+        const float above = kSurfaceAbove * sh;
+        const float below = kSurfaceBelow * sh;
+        for (int i = 0;; ++i) {
+            b2Fixture* fixture = loader.getFixtureByName("level_fixture" + std::to_string(i));
+            if (!fixture) break;
+            fixture->GetUserData().pointer = kGroundCode;
+            if (fixture->GetType() != b2Shape::e_chain) continue;
+            const auto* chain = static_cast<const b2ChainShape*>(fixture->GetShape());
+            const int n = chain->m_count;
+            if (n <= 0) continue;
+            std::vector<b2Vec2> points(chain->m_vertices, chain->m_vertices + n);
+            if (points.front().x > points.back().x) std::reverse(points.begin(), points.end());
+            floats += static_cast<uint32_t>(n - 1) * 12u;
+            const b2Transform& xf = ground->GetTransform();
+            for (int k = 0; k + 1 < n; ++k) {
+                const b2Vec2 a = kPointsPerMetre * b2Mul(xf, points[size_t(k)]);
+                const b2Vec2 b = kPointsPerMetre * b2Mul(xf, points[size_t(k) + 1]);
+                const float soil[12] = {a.x, a.y, a.x, kBottom, b.x, kBottom, b.x, kBottom, b.x, b.y, a.x, a.y};
+                for (int v = 0; v < 6; ++v) {
+                    groundVertices_.push_back(soil[2 * v]);
+                    groundVertices_.push_back(soil[2 * v + 1]);
+                    groundTexCoords_.push_back(soil[2 * v] / tw);
+                    groundTexCoords_.push_back(soil[2 * v + 1] / th);
+                }
+                // The strip's u follows the soil's texture width so that both meshes repeat in step.
+                const float strip[12] = {a.x, a.y + above, a.x, a.y - below, b.x, b.y - below,
+                                         b.x, b.y - below, b.x, b.y + above, a.x, a.y + above};
+                const float stripV[6] = {0.f, 1.f, 1.f, 1.f, 0.f, 0.f};
+                for (int v = 0; v < 6; ++v) {
+                    surfaceVertices_.push_back(strip[2 * v]);
+                    surfaceVertices_.push_back(strip[2 * v + 1]);
+                    surfaceTexCoords_.push_back(strip[2 * v] / tw);
+                    surfaceTexCoords_.push_back(stripV[v]);
+                }
+            }
+        }
+    }
+    chunkFloatCounts_.push_back(floats);
+    return groundTexture_ && surfaceTexture_;
+}
+
+void GroundLayer::prepareClean(int chunk) {
+    if (chunk < 0 || static_cast<size_t>(chunk) >= chunkFloatCounts_.size()) return;
+    cleanCount_ = static_cast<int>(chunkFloatCounts_[static_cast<size_t>(chunk)]);
+}
+
+void GroundLayer::cleanForRepeat() {
+    const size_t drop = std::min(static_cast<size_t>(cleanCount_), groundVertices_.size());
+    for (auto* array : {&groundVertices_, &groundTexCoords_, &surfaceVertices_, &surfaceTexCoords_})
+        array->erase(array->begin(), array->begin() + static_cast<std::ptrdiff_t>(drop));
+    // The remaining vertices moved down; the window moves with them so that it stays on the same ground.
+    startVertex_ = std::max(0, startVertex_ - static_cast<int>(drop / 2));
+    cleanCount_ = 0;
+}
+
+void GroundLayer::updateStartVertice() {
+    const int total = static_cast<int>(vertexCount());
+    if (startVertex_ > total) startVertex_ = total - total % kVerticesPerSegment;
+    const float left = carPos_ * kPointsPerMetre - kBehindVehicle;
+    if (left <= 0.f) return;
+    for (int v = 0; v < total; v += 3) {
+        if (groundVertices_[size_t(2 * v)] >= left) {
+            int start = v;
+            while (start > 0 && (total - start) % kVerticesPerSegment != 0) --start;
+            startVertex_ = start;
+            return;
+        }
+    }
+}
+
+size_t GroundLayer::drawCount() const {
+    const size_t total = vertexCount();
+    const size_t start = std::min(static_cast<size_t>(std::max(startVertex_, 0)), total);
+    return std::min(total - start, static_cast<size_t>(kMaxDrawnVertices));
+}
+
+void GroundLayer::draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) {
+    engine::Layer::draw(renderer, nodeToWorld);
+    if (!groundTexture_ || !surfaceTexture_) return;
+    if (cleanCount_ != 0) cleanForRepeat();
+    updateStartVertice();
+    const size_t count = drawCount();
+    if (count == 0) return;
+    const size_t start = static_cast<size_t>(startVertex_);
+    engine::CustomDrawNode::submitTexturedTriangles(renderer, nodeToWorld, groundTexture_.get(), groundVertices_,
+                                                    groundTexCoords_, start, count);
+    engine::CustomDrawNode::submitTexturedTriangles(renderer, nodeToWorld, surfaceTexture_.get(), surfaceVertices_,
+                                                    surfaceTexCoords_, start, count);
+}

@@ -1,0 +1,119 @@
+#include "game/level/LoadingScene.h"
+
+#include <chrono>
+#include <string>
+
+#include "engine/core/CompositeActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/InstantActions.h"
+#include "engine/core/IntervalActions.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/render/Label.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/app/ScreenPoints.h"
+#include "game/level/GameScene.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/LangManager.h"
+
+namespace {
+
+constexpr const char* kTickKey = "loadTick";
+
+void loadSheet(const std::string& base) {
+    engine::TextureCache::shared().addImage(base + ".png");
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile(base + ".plist");
+}
+
+void loadImage(const char* name) { engine::TextureCache::shared().addImage(name); }
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+engine::Scene* LoadingScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    LoadingScene* layer = LoadingScene::create();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}
+
+LoadingScene* LoadingScene::create() {
+    auto* layer = new LoadingScene();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool LoadingScene::init() {
+    if (!initWithColor({0, 0, 0, 255})) return false;
+    label_ = engine::Label::create(LangManager::getSharedLangManager()->getPhrase("loading"), "fonts/main_font.fnt",
+                                   64.f, engine::TextAlignment::Center);
+    if (label_) {
+        label_->setPosition(ScreenPoints::center);
+        addChild(label_, 1);
+    }
+    startTimeMs_ = nowMs();
+    return true;
+}
+
+void LoadingScene::onEnterTransitionDidFinish() {
+    engine::ColorLayer::onEnterTransitionDidFinish();
+    bool (LoadingScene::*load)() = nullptr;
+    switch (GameManager::getSharedGameManager()->getActiveLevelID()) {
+        case 0: load = &LoadingScene::loadForestTick; break;
+        case 1: load = &LoadingScene::loadCityTick; break;
+        case 2: load = &LoadingScene::loadPlanetTick; break;
+        case 3: load = &LoadingScene::loadMountainsTick; break;
+        default: return;
+    }
+    schedule(kTickKey, [this, load](float) { tick(load); }, kTickSeconds);
+}
+
+void LoadingScene::tick(bool (LoadingScene::*load)()) {
+    ++ticks_;
+    if (!(this->*load)()) return;
+    unschedule(kTickKey);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kDelayBeforeGame), engine::CallFunc::create(this, [this] { goToGame(); })}));
+}
+
+bool LoadingScene::loadForestTick() {
+    if (ticks_ == 1) loadSheet("level_one_1_2_sheet");
+    if (ticks_ == 2) loadSheet("level_one_3_4_sheet");
+    return ticks_ >= 3;
+}
+
+bool LoadingScene::loadCityTick() {
+    if (ticks_ == 1) {
+        loadImage("city_w1.png");
+        loadImage("cloud.png");
+    }
+    if (ticks_ == 2) loadImage("city_w2.png");
+    if (ticks_ == 3) loadImage("city_w3.png");
+    return ticks_ >= 4;
+}
+
+bool LoadingScene::loadPlanetTick() {
+    if (ticks_ == 1) loadSheet("level_three_sheet");
+    return ticks_ >= 2;
+}
+
+bool LoadingScene::loadMountainsTick() {
+    if (ticks_ == 1) {
+        loadSheet("level_four_1_2_sheet");
+        loadImage("cloud.png");
+    }
+    return ticks_ >= 2;
+}
+
+void LoadingScene::goToGame() {
+    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kFadeSeconds, GameScene::scene()));
+}

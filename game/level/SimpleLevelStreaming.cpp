@@ -1,0 +1,93 @@
+// Terrain streaming: the next chunk's loader is prepared on a worker thread when the vehicle is 400 m
+// into the newest chunk; the main thread then creates its bodies one per frame, dresses its pickups one
+// per frame, and finally builds its ground and bridge. The chunk behind is cleaned 175 m into the next.
+//
+// The hand-off: only the main thread touches the chunk number, `loaders_` and `chunkLoading_`. The
+// worker reads the parsed chunk value (never changed after creation) and writes its finished loader
+// into a slot under a mutex; the main thread takes it from there, joins the worker and publishes it.
+
+#include <utility>
+
+#include "engine/render/SpriteBatch.h"
+#include "game/level/GroundLayer.h"
+#include "game/level/SimpleLevel.h"
+#include "game/scene/PhysicSprite.h"
+#include "game/vehicles/Vehicle.h"
+
+void SimpleLevel::threadRepeat(SimpleLevel* level, int chunk) { level->initRepeat(chunk); }
+
+void SimpleLevel::initRepeat(int chunk) {
+    b2dJson loader;
+    loader.addFromValueFrameByFrame(chunkValues_[static_cast<size_t>(chunk % kStarChunks)], world_.get(), chunk);
+    std::lock_guard<std::mutex> lock(preparedMutex_);
+    preparedLoader_ = std::move(loader);
+    chunkPrepared_ = true;
+}
+
+void SimpleLevel::takePreparedChunk() {
+    if (!chunkWorker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(preparedMutex_);
+        if (!chunkPrepared_) return;
+        loaders_.push_back(std::move(preparedLoader_));
+        preparedLoader_ = b2dJson();
+        chunkPrepared_ = false;
+    }
+    chunkWorker_.join();
+    chunkLoading_ = true;
+}
+
+void SimpleLevel::joinChunkWorker() {
+    if (chunkWorker_.joinable()) chunkWorker_.join();
+}
+
+void SimpleLevel::completeStreamedChunk() {
+    b2dJson& loader = loaders_[static_cast<size_t>(chunkNumber_)];
+    if (!loader.loadFrameByFrame()) return;
+    if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
+    groundLayer_->initGroundDrawing(loader, chunkNumber_);
+    initBridgeForRepeat();
+    chunkLoading_ = false;
+    coinPlaceIndex_ = 0;
+    timeAdderPlaceIndex_ = 0;
+}
+
+void SimpleLevel::checkStreamingThresholds() {
+    takePreparedChunk();
+    if (!vehicle_ || !vehicle_->getBody()) return;
+    const float x = vehicle_->getBody()->GetPosition().x;
+    const float intoChunk = x - static_cast<float>(chunkNumber_) * kChunkLength;
+    // One worker at a time, and none while the chunk it made is still being completed.
+    if (intoChunk > kPrepareNextChunkAt && !chunkWorker_.joinable() && !chunkLoading_) {
+        ++chunkNumber_;
+        chunkWorker_ = std::thread(threadRepeat, this, chunkNumber_);
+        return;
+    }
+    // The newest chunk's loader must be published before the one behind it can be cleaned.
+    if (chunkNumber_ > 0 && static_cast<size_t>(chunkNumber_) < loaders_.size() && intoChunk > kCleanPreviousChunkAt &&
+        !loaders_[static_cast<size_t>(chunkNumber_) - 1].chunkCleaned)
+        cleanPreviousChunk();
+}
+
+void SimpleLevel::cleanPreviousChunk() {
+    const size_t c = static_cast<size_t>(chunkNumber_);
+    if (b2Body* wall = loaders_[c].wallBody) wall->SetEnabled(true);
+
+    const float boundary = static_cast<float>(chunkNumber_) * kChunkLength;
+    // Copied first: removing a child changes the list being walked.
+    const std::vector<engine::Node*> children = spriteBatch_->children();
+    std::vector<engine::RefPtr<engine::Node>> keepAlive(children.begin(), children.end());
+    for (engine::Node* child : children) {
+        const int tag = child->tag();
+        if (tag != kCoinTag && tag != kClockTag && tag != kStarTag && tag != kBridgePlankTag) continue;
+        if (child->position().x / kPointsPerMetre < boundary) static_cast<PhysicSprite*>(child)->simpleDestroy();
+    }
+
+    groundLayer_->prepareClean(chunkNumber_ - 1);
+    b2dJson& old = loaders_[c - 1];
+    if (old.wallBody) world_->DestroyBody(old.wallBody);
+    old.wallBody = nullptr;
+    if (old.groundBody) world_->DestroyBody(old.groundBody);
+    old.groundBody = nullptr;
+    old.chunkCleaned = true;
+}
