@@ -28,7 +28,7 @@ constexpr float kReverseDustAbove = -8.f;
 
 constexpr double kPitchStep = 0.01;
 constexpr double kTopPitch = 2.0;
-constexpr double kRestPitch = 1.01;
+constexpr double kLowestPitch = 1.01;  // compared in double, so the float 1.01 start counts as reached
 
 // Restarted only once the last puff has died, so a held pedal does not restart it every frame.
 void startDust(engine::ParticleSystem* system) {
@@ -428,7 +428,7 @@ void Vehicle::changePitch(bool raise) {
     double pitch = enginePitch_;
     if (raise && pitch < kTopPitch)
         pitch += kPitchStep;
-    else if (!raise && pitch > kRestPitch)
+    else if (!raise && pitch > kLowestPitch)
         pitch -= kPitchStep;
     else
         return;
