@@ -51,6 +51,8 @@ void DesktopInput::mouse(const SDL_Event& e) {
     if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
         const auto p = sink_.windowToFrame(float(e.motion.x), float(e.motion.y));  // clamped onto the frame
+        mouseX_ = p.x;
+        mouseY_ = p.y;
         sink_.touchMoved(kMouseTouchId, p.x, p.y);
         return;
     }
@@ -58,6 +60,8 @@ void DesktopInput::mouse(const SDL_Event& e) {
     const auto p = sink_.windowToFrame(float(e.button.x), float(e.button.y));
     if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_ && p.inside) {
         mouseDown_ = true;
+        mouseX_ = p.x;
+        mouseY_ = p.y;
         sink_.touchDown(kMouseTouchId, p.x, p.y);
     } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
         mouseDown_ = false;
@@ -119,7 +123,7 @@ void DesktopInput::window(const SDL_WindowEvent& w) {
             releasePedals();
             if (mouseDown_) {
                 mouseDown_ = false;
-                sink_.touchUp(kMouseTouchId, 0, 0);
+                sink_.touchUp(kMouseTouchId, mouseX_, mouseY_);
             }
             sink_.enterBackground();
             break;

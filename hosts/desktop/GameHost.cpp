@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Scene.h"
@@ -74,25 +75,34 @@ void GameHost::touchCancelled(int touchId, float x, float y) {
 
 void GameHost::backKey() { engine::InputDispatcher::shared().backKey(); }
 
-// What the phone's activity does when the app leaves the screen: the game stops and goes quiet.
+// As the phone's activity does: a running application (the game) decides what leaving the screen
+// means; without one the engine simply stops and goes quiet.
 void GameHost::enterBackground() {
     if (background_) return;
     background_ = true;
+    engine::EventLog::emit("app_background");
+    if (auto* app = engine::Application::getInstance(); app && app->hasLaunched()) {
+        app->applicationDidEnterBackground();
+        return;
+    }
     engine::Director::getInstance().pause();
     auto& audio = engine::AudioEngine::shared();
     audio.pauseAllEffects();
     audio.pauseMusic();
-    engine::EventLog::emit("app_background");
 }
 
 void GameHost::enterForeground() {
     if (!background_) return;
     background_ = false;
+    engine::EventLog::emit("app_foreground");
+    if (auto* app = engine::Application::getInstance(); app && app->hasLaunched()) {
+        app->applicationWillEnterForeground();
+        return;
+    }
     engine::Director::getInstance().resume();
     auto& audio = engine::AudioEngine::shared();
     audio.resumeAllEffects();
     audio.resumeMusic();
-    engine::EventLog::emit("app_foreground");
 }
 
 void GameHost::requestScreenshot(const std::string& path) { screenshots_.push_back(path); }

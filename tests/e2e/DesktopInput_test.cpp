@@ -156,7 +156,7 @@ TEST(DesktopInput, FocusLossLetsGoAndBackgrounds) {
     input.handle(mouse(SDL_MOUSEBUTTONDOWN, 960, 540));
     r.take();
     input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
-    EXPECT_EQ(r.take(), (V{"up 10 720,320", "up 1 0,0", "background"}));
+    EXPECT_EQ(r.take(), (V{"up 10 720,320", "up 1 480,320", "background"}));  // where the mouse was
     input.handle(key(SDL_KEYUP, SDLK_RIGHT));  // the release arriving late changes nothing
     input.handle(window(SDL_WINDOWEVENT_FOCUS_GAINED));
     input.handle(window(SDL_WINDOWEVENT_MINIMIZED));

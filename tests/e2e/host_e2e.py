@@ -106,6 +106,23 @@ elif CASE == "screenshot_has_the_frame_size":
     names = [e["event"] for e in events(out)]
     expect("scene_run" in names and "screenshot" in names, "events seen: %r" % names, out)
 
+elif CASE == "background_freezes_the_game":
+    shots = [os.path.join(WORK, "bg%d.png" % i) for i in range(3)]
+    asan = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")  # as above: Mesa
+    code, out, err = run("--frames", "100", "--events", env={"ASAN_OPTIONS": asan}, script="""
+        at 0.3 background
+        at 0.5 screenshot %s
+        at 1.0 screenshot %s
+        at 1.2 foreground
+        at 1.6 screenshot %s
+    """ % tuple(shots))
+    expect(code == 0, "exit %d" % code, err)
+    names = [e["event"] for e in events(out)]
+    expect("app_background" in names and "app_foreground" in names, "events seen: %r" % names, out)
+    frozen = [open(p, "rb").read() for p in shots]
+    expect(frozen[0] == frozen[1], "the picture changed while the game was in the background")
+    expect(frozen[1] != frozen[2], "the game did not move again after coming back")
+
 elif CASE == "press_finds_items_or_exits_3":
     code, out, err = run("--frames", "60", "--events", "--renderer", "null",
                          script="at 0.2 press btn_play.png\nat 0.4 touch 100 600\nat 0.6 back\nat 0.8 autopilot on\n")
