@@ -301,66 +301,80 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
         return c == U' ' ? lineHeightPt * 0.25f : 0.f;
     };
 
-    // Break into lines of code points, wrapping at spaces (or inside a word wider than the line).
-    std::vector<std::u32string> lines;
-    auto measure = [&](const std::u32string& line) {
+    // Break into lines of code points, wrapping at spaces (or inside a word wider than the line). The pen
+    // is carried along, so that every code point is measured a bounded number of times.
+    struct Pen {
         float x = 0.f, right = 0.f;
         char32_t prev = 0;
-        for (char32_t c : line) {
-            if (prev) x += data_.kerning(prev, c) / s;
-            if (const auto* g = glyphOf(c); g && g->rect.size.width > 0.f)
-                right = std::max(right, x + (g->xOffset + g->rect.size.width) / s);
-            x += advanceOf(c);
-            prev = c;
-        }
-        return std::max(x, right);
+        float width() const { return std::max(x, right); }
     };
+    auto advance = [&](Pen p, char32_t c) {
+        if (p.prev) p.x += data_.kerning(p.prev, c) / s;
+        if (const auto* g = glyphOf(c); g && g->rect.size.width > 0.f)
+            p.right = std::max(p.right, p.x + (g->xOffset + g->rect.size.width) / s);
+        p.x += advanceOf(c);
+        p.prev = c;
+        return p;
+    };
+    auto extend = [&](Pen p, std::u32string_view run) {
+        for (char32_t c : run) p = advance(p, c);
+        return p;
+    };
+    auto measure = [&](std::u32string_view line) { return extend(Pen{}, line).width(); };
     auto trimRight = [](std::u32string& line) {
         while (!line.empty() && line.back() == U' ') line.pop_back();
     };
+    std::vector<std::u32string> lines;
+    const std::u32string_view all(text);
     size_t start = 0;
     while (true) {
-        size_t nl = text.find(U'\n', start);
-        std::u32string paragraph = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+        size_t nl = all.find(U'\n', start);
+        std::u32string_view paragraph = all.substr(start, nl == std::u32string_view::npos ? std::u32string_view::npos : nl - start);
         if (wrapWidth <= 0.f) {
-            lines.push_back(paragraph);
+            lines.emplace_back(paragraph);
         } else {
             std::u32string current;
+            Pen pen;
             size_t i = 0;
             while (i < paragraph.size()) {
                 size_t wordEnd = paragraph.find(U' ', i);
-                if (wordEnd == std::u32string::npos) wordEnd = paragraph.size();
-                std::u32string word = paragraph.substr(i, wordEnd - i);
-                std::u32string candidate = current.empty() ? word : current + U' ' + word;
-                if (measure(candidate) <= wrapWidth || (current.empty() && word.empty())) {
-                    current = candidate;
-                } else if (!current.empty() && measure(word) <= wrapWidth) {
+                if (wordEnd == std::u32string_view::npos) wordEnd = paragraph.size();
+                std::u32string_view word = paragraph.substr(i, wordEnd - i);
+                Pen candidate = extend(current.empty() ? pen : advance(pen, U' '), word);
+                if (candidate.width() <= wrapWidth || (current.empty() && word.empty())) {
+                    if (!current.empty()) current += U' ';
+                    current += word;
+                    pen = candidate;
+                } else if (Pen alone = extend(Pen{}, word); !current.empty() && alone.width() <= wrapWidth) {
                     trimRight(current);
-                    lines.push_back(current);
-                    current = word;
+                    lines.push_back(std::move(current));
+                    current.assign(word);
+                    pen = alone;
                 } else {
                     // The word alone is too wide: cut it where the line is full.
                     if (!current.empty()) {
                         trimRight(current);
-                        lines.push_back(current);
-                        current.clear();
+                        lines.push_back(std::move(current));
                     }
-                    std::u32string piece;
+                    current.clear();
+                    pen = Pen{};
                     for (char32_t c : word) {
-                        if (!piece.empty() && measure(piece + c) > wrapWidth) {
-                            lines.push_back(piece);
-                            piece.clear();
+                        Pen next = advance(pen, c);
+                        if (!current.empty() && next.width() > wrapWidth) {
+                            lines.push_back(std::move(current));
+                            current.clear();
+                            next = advance(Pen{}, c);
                         }
-                        piece += c;
+                        current += c;
+                        pen = next;
                     }
-                    current = piece;
                 }
                 i = wordEnd + 1;
             }
             trimRight(current);
-            lines.push_back(current);
+            lines.push_back(std::move(current));
         }
-        if (nl == std::u32string::npos) break;
+        if (nl == std::u32string_view::npos) break;
         start = nl + 1;
     }
 
