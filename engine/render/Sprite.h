@@ -38,8 +38,12 @@ public:
     void setFlipY(bool flip) { flipY_ = flip; }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
-    BlendFunc blendFunc() const { return blend_; }
+    // Until set, the blend the texture needs (Texture::defaultBlend).
+    void setBlendFunc(BlendFunc blend) {
+        blend_ = blend;
+        blendSet_ = true;
+    }
+    BlendFunc blendFunc() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     // The six vertices (two triangles) of the quad in world points; what draw() and batches submit.
@@ -53,6 +57,7 @@ private:
     bool flipX_ = false;
     bool flipY_ = false;
     BlendFunc blend_ = BlendFunc::alphaBlend();
+    bool blendSet_ = false;
 };
 
 }  // namespace engine

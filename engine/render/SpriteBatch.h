@@ -20,8 +20,12 @@ public:
     static SpriteBatch* createWithTexture(Texture* texture, size_t capacity = 29);
 
     Texture* texture() const { return texture_.get(); }
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
-    BlendFunc blendFunc() const { return blend_; }
+    // Until set, the blend the texture needs (Texture::defaultBlend).
+    void setBlendFunc(BlendFunc blend) {
+        blend_ = blend;
+        blendSet_ = true;
+    }
+    BlendFunc blendFunc() const { return blendSet_ ? blend_ : texture_->defaultBlend(); }
 
     using Node::addChild;
     void addChild(Node* child, int z, int tag) override;
@@ -36,6 +40,7 @@ private:
 
     RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::alphaBlend();
+    bool blendSet_ = false;
     size_t capacityHint_ = 0;
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Renderer.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -53,8 +54,13 @@ public:
     Size contentSize() const { return pixelSize() / contentScale_; }  // points
     float contentScale() const { return contentScale_; }
     bool isPowerOfTwo() const;
-    // Straight (not premultiplied) alpha: draw with BlendFunc::alphaBlend().
-    bool hasPremultipliedAlpha() const { return false; }
+    // Our images carry straight alpha (draw with BlendFunc::alphaBlend()); a sheet packed with
+    // premultiplied alpha says so in its metadata, and sprites of it then blend with
+    // BlendFunc::premultiplied() and premultiply their tint.
+    bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
+    void setPremultipliedAlpha(bool premultiplied) { premultipliedAlpha_ = premultiplied; }
+    // The blend a picture of this texture needs.
+    BlendFunc defaultBlend() const { return premultipliedAlpha_ ? BlendFunc::premultiplied() : BlendFunc::alphaBlend(); }
 
     const TextureParams& params() const { return params_; }
     // Repeat wrap needs power-of-two sides in GLES 2.0: asked of any other texture it is refused (false)
@@ -92,6 +98,7 @@ private:
     float contentScale_ = 1.f;
     TextureParams params_;
     bool paramsDirty_ = true;
+    bool premultipliedAlpha_ = false;
     uint32_t glName_ = 0;
     uint32_t uploadedGeneration_ = 0;
 };

@@ -83,6 +83,24 @@ TEST_F(SpriteTest, OpacityColourAndFrameChangesReachTheVertices) {
     EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].v, 4.f / 64.f);
 }
 
+TEST_F(SpriteTest, PremultipliedSheetBlendsAndTintsPremultiplied) {
+    PropertyList plist = PropertyList::fromString(R"(<plist><dict>
+      <key>frames</key><dict><key>dot</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict></dict>
+      <key>metadata</key><dict><key>format</key><integer>2</integer><key>premultiplyAlpha</key><true/></dict>
+    </dict></plist>)");
+    RefPtr<Texture> t = Texture::createFromPixels(4, 4, std::vector<uint8_t>(64, 255), "premultiplied");
+    ASSERT_EQ(SpriteFrameCache::shared().addSpriteFrames(plist.dict(), t.get(), "inline"), 1u);
+    RefPtr<Sprite> s = Sprite::createWithSpriteFrameName("dot");
+    s->setOpacity(128);
+    NullRenderer r;
+    render(r, s.get());
+    EXPECT_EQ(r.commands()[0].blend, BlendFunc::premultiplied());
+    EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(128, 128, 128, 128));
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("red.png")->blendFunc(), BlendFunc::alphaBlend());
+    s->setBlendFunc(BlendFunc::additive());
+    EXPECT_EQ(s->blendFunc(), BlendFunc::additive());
+}
+
 TEST_F(SpriteTest, RotatedFrameIsDrawnUprightAndFlipsMirrorIt) {
     RF_REQUIRE_GL();
     GlesRenderer r;
