@@ -66,7 +66,7 @@ protected:
     EndGameLayer() = default;
 
 private:
-    void placeSummaryLine(engine::Label* line, engine::Label* above, float gapFraction, float aboveScale);
+    void placeSummaryLine(engine::Label* line, engine::Label* above, double gapFraction);
     void placeTitle();
     void placeTapLabel();
 

@@ -61,6 +61,9 @@ private:
     engine::MenuItem* acceptItem_ = nullptr;
     engine::MenuItem* cancelItem_ = nullptr;
     engine::Layer* parentLayer_ = nullptr;
+    // The caller's own settings come back when the dialog goes.
+    bool parentTouchWasEnabled_ = false;
+    bool parentBackKeyWasEnabled_ = false;
     bool fullyVisible_ = false;
     bool singleButton_ = false;
     bool accepted_ = false;

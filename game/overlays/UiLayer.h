@@ -4,6 +4,7 @@
 // vignette. It owns the pause overlay and the end-of-run overlay and hands the finished run to the latter.
 // It keeps no game state beyond the two starting totals: the level calls the update operations.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -82,6 +83,8 @@ protected:
     ~UiLayer() override;
 
 private:
+    // The icons and labels, which the HUD retains itself (see below).
+    std::array<engine::Node*, 14> heldNodes() const;
     engine::Label* makeLabel(const std::string& text, float scale);
     void placeRightOf(engine::Label* label, engine::Sprite* icon);
     void placeBonusTimeLabel();

@@ -1,0 +1,116 @@
+#include "game/overlays/AchievementLayer.h"
+
+#include <algorithm>
+
+#include "engine/core/ColorLayer.h"
+#include "engine/core/CompositeActions.h"
+#include "engine/core/IntervalActions.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "game/app/ScreenPoints.h"
+#include "game/overlays/OverlayFrame.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/LangManager.h"
+
+namespace {
+
+constexpr const char* kFont = "fonts/main_font.fnt";
+constexpr const char* kTabFrame = "achi_tab_selected.png";
+constexpr float kLabelLineWidth = 240.f;
+constexpr float kTextScale = 0.5f;
+constexpr float kPadding = 10.f;
+
+}  // namespace
+
+AchievementLayer* AchievementLayer::create() {
+    auto* layer = new AchievementLayer();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+const char* AchievementLayer::categoryIconName(int category) {
+    static constexpr const char* kIcons[] = {"travel_a.png",    "flyer_a.png",       "mech_a.png",
+                                             "collector_a.png", "millionaire_a.png", "fanatic_a.png"};
+    if (category < 1 || category > 6) return nullptr;
+    return kIcons[category - 1];
+}
+
+bool AchievementLayer::init() {
+    if (!Layer::init()) return false;
+    tab_ = engine::Sprite::createWithSpriteFrameName(kTabFrame);
+    if (!tab_) return false;
+    OverlayFrame frame = OverlayFrame::create(tab_->contentSize());
+    if (!frame.box) return false;
+    box_ = frame.box;
+    borderTop_ = frame.top;
+    borderBottom_ = frame.bottom;
+    borderLeft_ = frame.left;
+    borderRight_ = frame.right;
+
+    // No sprite can be frameless: the icon borrows the tab's frame and stays hidden until a toast names
+    // its category.
+    icon_ = engine::Sprite::createWithSpriteFrameName(kTabFrame);
+    if (!icon_) return false;
+    icon_->setVisible(false);
+    icon_->setPosition(box_->position());
+    tab_->setPosition(box_->position());
+    addChild(box_, 1);
+    addChild(tab_, 2);
+    addChild(icon_, 3);
+
+    // Rests one screen height up, so that a toast starts just above the top edge.
+    setPosition(0.f, static_cast<float>(ScreenPoints::height));
+    schedule("consumeAchievements", [this](float dt) { consumeAchievements(dt); });
+    return true;
+}
+
+void AchievementLayer::addNewKey(const std::string& key) { queue_.push_back(key); }
+
+void AchievementLayer::consumeAchievements(float) {
+    if (queue_.empty()) return;
+    const std::string key = queue_.front();
+    if (showAchievement(key)) queue_.pop_front();
+}
+
+bool AchievementLayer::showAchievement(const std::string& key) {
+    if (numberOfRunningActions() != 0) return false;
+    GameManager* gm = GameManager::getSharedGameManager();
+    gm->playAchievement();
+
+    const char* iconName = categoryIconName(gm->getAchievementCategory(key));
+    icon_->setVisible(iconName && icon_->setSpriteFrame(iconName));
+
+    const std::string text = std::string(LangManager::getSharedLangManager()->getPhrase(key)) + "\n+" +
+                             std::to_string(gm->getAchievementCoins(key));
+    removeChildByTag(kLabelTag);
+    engine::Label* label = engine::Label::create(text, kFont, kLabelLineWidth, engine::TextAlignment::Center);
+    if (!label) return true;  // no font: the key is spent rather than retried every frame
+    label->setTag(kLabelTag);
+    label->setScale(kTextScale);
+    addChild(label, 3);
+
+    const engine::Size labelSize = label->contentSize();
+    const engine::Size tabSize = tab_->contentSize();
+    const engine::Size boxSize{labelSize.width * kTextScale + tabSize.width + 30.f,
+                               std::max(labelSize.height * kTextScale, tabSize.height) + 20.f};
+    const engine::Vec2 boxCentre{ScreenPoints::bm.x, ScreenPoints::bm.y + boxSize.height * 0.5f + 10.f};
+    box_->setPosition(boxCentre);
+    tab_->setPosition(boxCentre.x - boxSize.width * 0.5f + tabSize.width * 0.5f + kPadding, boxCentre.y);
+    icon_->setPosition(tab_->position());
+    // A hidden icon keeps the tab's frame, so the text still clears the tab.
+    const float iconWidth = icon_->isVisible() ? icon_->contentSize().width : tabSize.width;
+    label->setPosition(icon_->position().x + iconWidth * 0.5f + labelSize.width * 0.5f * kTextScale + kPadding,
+                       boxCentre.y);
+    label->setScale(kTextScale);
+    OverlayFrame{box_, borderTop_, borderBottom_, borderLeft_, borderRight_}.resize(boxSize);
+
+    const float travel = boxSize.height * box_->scaleY() + 20.f;
+    runAction(engine::Sequence::create({engine::MoveBy::create(kSlideSeconds, {0.f, -travel}),
+                                        engine::DelayTime::create(kStaySeconds),
+                                        engine::MoveBy::create(kSlideSeconds, {0.f, travel})}));
+    return true;
+}
