@@ -12,8 +12,11 @@ namespace host {
 RunSession::RunSession(const HostOptions& options, std::vector<ScriptCommand> script, bool headless)
     : options_(options), host_(options), player_(script), hasScript_(!script.empty()), headless_(headless) {
     if (options.frames) frameLimit_ = *options.frames;
-    // Frames are 1/60 s: S seconds are the frames that start before S (a hair of slack for rounding).
-    else if (options.seconds) frameLimit_ = std::max(1L, long(std::ceil(*options.seconds * kHeadlessFramesPerSecond - 1e-6)));
+    // Headless frames are 1/60 s: S seconds are the frames that start before S (a hair of slack for
+    // rounding). A window's frames take what they take, so there the game clock decides.
+    else if (options.seconds && headless)
+        frameLimit_ = std::max(1L, long(std::ceil(*options.seconds * kHeadlessFramesPerSecond - 1e-6)));
+    else if (options.seconds) timeLimit_ = *options.seconds;
     else if (headless && !hasScript_) frameLimit_ = long(kDefaultHeadlessSeconds * kHeadlessFramesPerSecond);
 }
 
@@ -27,8 +30,9 @@ bool RunSession::stop(int exitCode, std::string message) {
 bool RunSession::beginFrame() {
     if (over_) return false;
     if (frameLimit_ && frames_ >= *frameLimit_) return stop(0);
+    if (timeLimit_ && gameTime_ >= *timeLimit_) return stop(0);
     // A headless script without a time limit ends once its last command has run and been drawn.
-    if (headless_ && hasScript_ && !frameLimit_ && player_.finished()) return stop(0);
+    if (headless_ && hasScript_ && !frameLimit_ && !timeLimit_ && player_.finished()) return stop(0);
     const auto outcome = player_.advance(gameTime_, host_);
     if (!outcome.ok) return stop(outcome.exitCode, outcome.message);
     if (host_.wantsToQuit()) return stop(0);

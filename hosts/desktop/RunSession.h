@@ -49,6 +49,7 @@ private:
     bool hasScript_;
     bool headless_;
     std::optional<long> frameLimit_;
+    std::optional<double> timeLimit_;
     FrameStats stats_;
     long frames_ = 0;
     double gameTime_ = 0;
