@@ -11,6 +11,7 @@ struct Drive {
     float topSpeed = 0.f;   // m/s
     float distance = 0.f;   // m
     float climbed = 0.f;    // m above the start
+    float wheelSpin = 0.f;  // fastest forward turn of the rear wheel, rad/s
 };
 
 class DrivingBehaviour : public VehicleTest {
@@ -38,6 +39,7 @@ protected:
             frames(*v, 1);
             d.topSpeed = std::max(d.topSpeed, v->getBody()->GetLinearVelocity().x);
             d.climbed = std::max(d.climbed, v->getBody()->GetPosition().y - start.y);
+            d.wheelSpin = std::max(d.wheelSpin, -v->getRearWheel()->GetAngularVelocity());
         }
         d.distance = v->getBody()->GetPosition().x - start.x;
         vehicles.clear();
@@ -92,15 +94,18 @@ TEST_F(DrivingBehaviour, EveryKindDrivesBrakesAndReverses) {
 }
 
 TEST_F(DrivingBehaviour, TopSpeedAndClimbingGrowWithTheEngine) {
-    std::printf("%-8s %12s %12s %12s %12s\n", "kind", "top v L0", "top v L15", "climb L0", "climb L15");
+    // Box2D turns a body by at most a quarter turn per step, so at 60 steps a second no wheel spins faster
+    // than about 94 rad/s whatever its motor asks: the last column shows where that caps the top speed.
+    std::printf("%-8s %12s %12s %12s %12s %14s\n", "kind", "top v L0", "top v L15", "climb L0", "climb L15",
+                "wheel L0/L15");
     for (int id = 0; id < 8; ++id) {
         SCOPED_TRACE(kBaseNames[id]);
         const Drive flat0 = accelerateFor(id, 0, 20.f, 0.f);
         const Drive flat15 = accelerateFor(id, 15, 20.f, 0.f);
         const Drive hill0 = accelerateFor(id, 0, 8.f, 30.f);
         const Drive hill15 = accelerateFor(id, 15, 8.f, 30.f);
-        std::printf("%-8s %10.2f/s %10.2f/s %11.2fm %11.2fm\n", kBaseNames[id], flat0.topSpeed, flat15.topSpeed,
-                    hill0.climbed, hill15.climbed);
+        std::printf("%-8s %8.2f m/s %8.2f m/s %10.2f m %10.2f m %7.1f/%.1f\n", kBaseNames[id], flat0.topSpeed,
+                    flat15.topSpeed, hill0.climbed, hill15.climbed, flat0.wheelSpin, flat15.wheelSpin);
         EXPECT_GT(flat0.topSpeed, 3.f);
         EXPECT_GT(flat15.topSpeed, flat0.topSpeed);
         EXPECT_GT(flat15.distance, flat0.distance);
