@@ -17,7 +17,7 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr const char* kUpdateAirTimeKey = "updateAirTime";
 
-PhysicSprite* spriteOf(const b2Body* body) {
+PhysicSprite* spriteOf(b2Body* body) {
     return reinterpret_cast<PhysicSprite*>(body->GetUserData().pointer);
 }
 

@@ -1,0 +1,69 @@
+// What a run leaves in the store when its scene goes: once, and not at all after a cloud restore; and
+// the achievements it completed on the way.
+#include "tests/game/level/LevelTestSupport.h"
+
+#include "engine/io/KeyValueStore.h"
+#include "game/overlays/AchievementLayer.h"
+
+namespace leveltest {
+namespace {
+
+using Crediting = LevelTest;
+
+TEST_F(Crediting, TheRecordAndCoinsAreCreditedOnceWhenTheSceneLeaves) {
+    progress().addCoins(7);
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    placeAtDistance(*run->getVehicle(), 120);
+    frames(1);
+    bringToChassis(pickupBody(SimpleLevel::kCoinTag));
+    frames(2);
+    ASSERT_EQ(run->getRunCoins(), 5);
+    EXPECT_EQ(progress().getCoins(), 7u) << "nothing is credited while the run goes on";
+    leaveRun();
+    EXPECT_EQ(progress().getCoins(), 12u);
+    EXPECT_EQ(progress().getRecord(0), 120);
+    // The process ending afterwards credits nothing again.
+    director.end();
+    frames(1);
+    EXPECT_EQ(progress().getCoins(), 12u);
+}
+
+TEST_F(Crediting, NothingIsCreditedAfterACloudRestore) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    placeAtDistance(*run->getVehicle(), 120);
+    frames(1);
+    bringToChassis(pickupBody(SimpleLevel::kCoinTag));
+    frames(2);
+    ASSERT_GT(run->getRunCoins(), 0);
+    progress().setSyncFinished(true);
+    leaveRun();
+    EXPECT_EQ(progress().getCoins(), 0u);
+    EXPECT_EQ(progress().getRecord(0), 0);
+    EXPECT_EQ(progress().a_getOverallDistance(), 0u);
+}
+
+TEST_F(Crediting, AchievementsCompletedInTheRunAreToastedPaidAndSaved) {
+    progress().a_updateOverallDistance(990);
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    placeAtDistance(*run->getVehicle(), 20);
+    frames(2);
+    EXPECT_EQ(run->getAchievementsCompleted(), 1);
+    EXPECT_EQ(run->getRunCoins(), 500) << "the reward of a_overall_dist_1000";
+    EXPECT_FALSE(progress().getAchievementStatus("a_overall_dist_1000")) << "saved when the run is credited";
+    auto* toast = dynamic_cast<engine::Label*>(run->getAchievementToasts()->getChildByTag(AchievementLayer::kLabelTag));
+    ASSERT_NE(toast, nullptr) << "the toast is up";
+    const std::string text = LangManager::getSharedLangManager()->getPhrase("a_overall_dist_1000");
+    EXPECT_EQ(toast->string().substr(0, text.size()), text);
+    frames(2);
+    EXPECT_EQ(run->getAchievementsCompleted(), 1) << "completed once";
+    leaveRun();
+    EXPECT_TRUE(progress().getAchievementStatus("a_overall_dist_1000"));
+    EXPECT_EQ(progress().getCoins(), 500u);
+    EXPECT_EQ(progress().a_getOverallDistance(), 1010u);
+}
+
+}  // namespace
+}  // namespace leveltest

@@ -1,0 +1,134 @@
+// The four landscapes on the real content: the game scene picks the active one, every picture and
+// pickup frame it names is found, the planet's gravity, the texture release, and the loading screen.
+#include "tests/game/level/LevelTestSupport.h"
+
+#include <typeinfo>
+
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
+#include "game/level/GameScene.h"
+#include "game/level/GroundLayer.h"
+#include "game/level/LevelFour.h"
+#include "game/level/LevelOne.h"
+#include "game/level/LevelThree.h"
+#include "game/level/LevelTwo.h"
+#include "game/level/LoadingScene.h"
+
+namespace leveltest {
+namespace {
+
+using Landscapes = LevelTest;
+
+size_t countTagged(const engine::Node& batch, int tag) {
+    size_t n = 0;
+    for (const engine::Node* child : batch.children()) n += child->tag() == tag;
+    return n;
+}
+
+// Sprites anywhere below the node.
+size_t countDescendants(const engine::Node& node) {
+    size_t n = 0;
+    for (const engine::Node* child : node.children()) n += 1 + countDescendants(*child);
+    return n;
+}
+
+void loadLandscapeSheets() {
+    for (const char* sheet : {"level_one_1_2_sheet", "level_one_3_4_sheet", "level_three_sheet", "level_four_1_2_sheet"})
+        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(std::string(sheet) + ".plist"));
+}
+
+TEST_F(Landscapes, TheGameSceneBuildsTheActiveLandscapeWithEveryPictureItNames) {
+    loadLandscapeSheets();
+    struct Case {
+        int id;
+        const char* className;
+        // Pictures in each background level's copy (sprites and batches), as the landscape draws them.
+        size_t backgroundNodes;
+        bool hasBridge;
+    };
+    const Case cases[] = {
+        {0, "LevelOne", 2 * (3 + 8 + 4 + 4), false},
+        {1, "LevelTwo", 2 * (1 + 1 + 1 + 5), true},
+        {2, "LevelThree", 2 * (2 + 3 + 3 + 0), false},
+        {3, "LevelFour", 2 * (2 + 2 + 3 + 3), false},
+    };
+    for (const Case& c : cases) {
+        progress().setActiveLevelID(c.id);
+        engine::RefPtr<engine::Scene> scene(GameScene::scene());
+        ASSERT_EQ(scene->childrenCount(), 1u) << c.className;
+        auto* landscape = dynamic_cast<SimpleLevel*>(scene->children().front());
+        ASSERT_NE(landscape, nullptr);
+        EXPECT_EQ(landscape->className(), c.className);
+        EXPECT_EQ(landscape->getMapLength(), 30000);
+        ASSERT_NE(landscape->getVehicle(), nullptr) << c.className;
+        size_t pictures = 0;
+        for (const engine::Layer* layer : landscape->getBackgroundLayers()) pictures += countDescendants(*layer);
+        EXPECT_EQ(landscape->getBackgroundLayers().size(), 8u);
+        EXPECT_EQ(pictures, c.backgroundNodes) << c.className;
+        EXPECT_GT(countTagged(*landscape->getSpriteBatch(), SimpleLevel::kCoinTag), 10u) << c.className;
+        EXPECT_GT(countTagged(*landscape->getSpriteBatch(), SimpleLevel::kClockTag), 0u) << c.className;
+        if (c.hasBridge) {
+            EXPECT_GT(countTagged(*landscape->getSpriteBatch(), SimpleLevel::kBridgePlankTag), 0u);
+        }
+        EXPECT_GT(landscape->getGroundLayer()->vertexCount(), 1000u) << c.className;
+        const float gravity = landscape->getWorld()->GetGravity().y;
+        if (c.id == 2) {
+            EXPECT_FLOAT_EQ(gravity, -6.f);
+        } else {
+            EXPECT_LT(gravity, -6.f) << c.className;
+        }
+        landscape->disableCleanUp();
+    }
+    progress().setActiveLevelID(7);
+    engine::RefPtr<engine::Scene> empty(GameScene::scene());
+    EXPECT_EQ(empty->childrenCount(), 0u);
+}
+
+TEST_F(Landscapes, TheStarsOfChunkZeroAreDressedWhenTheLevelEnters) {
+    loadLandscapeSheets();
+    progress().setActiveLevelID(0);
+    engine::Scene* scene = GameScene::scene();
+    auto* landscape = dynamic_cast<SimpleLevel*>(scene->children().front());
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_EQ(countTagged(*landscape->getSpriteBatch(), SimpleLevel::kStarTag), 0u);
+    director.runWithScene(scene);
+    frames(1);
+    EXPECT_EQ(countTagged(*landscape->getSpriteBatch(), SimpleLevel::kStarTag), 20u);
+}
+
+TEST_F(Landscapes, ALandscapeReleasesItsSheetsUnlessCleanupWasDisabled) {
+    loadLandscapeSheets();
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    progress().setActiveLevelID(2);
+    for (bool cleanup : {false, true}) {
+        ASSERT_NE(cache.addImage("level_three_sheet.png"), nullptr);
+        {
+            engine::RefPtr<engine::Scene> scene(GameScene::scene());
+            auto* landscape = static_cast<SimpleLevel*>(scene->children().front());
+            if (!cleanup) landscape->disableCleanUp();
+        }
+        engine::AutoreleasePool::current().drain();
+        EXPECT_EQ(cache.get("level_three_sheet.png") != nullptr, !cleanup) << "cleanup " << cleanup;
+    }
+}
+
+TEST_F(Landscapes, TheCityLoadsInFourTicksAndStartsTheGameAfterHalfASecond) {
+    progress().setActiveLevelID(1);
+    director.runWithScene(LoadingScene::scene());
+    frames(1);
+    engine::Scene* loading = director.runningScene();
+    auto* layer = dynamic_cast<LoadingScene*>(loading->children().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLabel()->string(), LangManager::getSharedLangManager()->getPhrase("loading"));
+    seconds(0.41f);
+    EXPECT_EQ(layer->getTickCount(), 4);
+    EXPECT_NE(engine::TextureCache::shared().get("city_w3.png"), nullptr);
+    seconds(0.45f);
+    EXPECT_EQ(director.runningScene(), loading) << "still waiting";
+    seconds(0.1f);
+    EXPECT_NE(director.runningScene(), loading) << "the fade to the game scene has begun";
+    EXPECT_EQ(layer->getTickCount(), 4) << "the tick stopped";
+}
+
+}  // namespace
+}  // namespace leveltest

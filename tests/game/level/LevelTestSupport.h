@@ -1,0 +1,161 @@
+#pragma once
+// A run in a headless world: the built content (sheets, fonts, cars, texts), an in-memory store, the
+// recording audio backend and the null renderer, with the director driven one 1/60 s frame at a time.
+// TestLevel is a landscape on a small flat chunk (tests/game/level/fixtures/flat_0.json): ground from
+// x = -100 m to 1000 m at y = 0, coins at 200 and 210 m, a clock at 300 m, stars 0 to 2 at 400 to 420 m
+// and a bridge plank at 600 m, all far from the jeep's start at 10 m so that tests bring them over.
+
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Label.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/app/ScreenPoints.h"
+#include "game/level/SimpleLevel.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/LangManager.h"
+#include "game/scene/PhysicSprite.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace leveltest {
+
+inline constexpr float kFrame = 1.f / 60.f;
+
+class TestLevel : public SimpleLevel {
+public:
+    static TestLevel* create(const std::string& baseName) {
+        auto* level = new TestLevel(baseName);
+        if (!level->init()) {
+            level->release();
+            return nullptr;
+        }
+        level->autorelease();
+        return level;
+    }
+    bool init() override {
+        if (!SimpleLevel::init()) return false;
+        buildLandscape(baseName_, {1.f, 1.f}, {0.5f, 0.5f}, {0.25f, 0.25f}, {0.125f, 0.125f});
+        stepOnce();
+        return true;
+    }
+    engine::Layer* createLayer1() override { return engine::Layer::create(); }
+    engine::Layer* createLayer2() override { return engine::Layer::create(); }
+    engine::Layer* createLayer3() override { return engine::Layer::create(); }
+    engine::Layer* createLayer4() override { return engine::Layer::create(); }
+
+    using SimpleLevel::setMapLength;
+
+private:
+    explicit TestLevel(std::string baseName) : baseName_(std::move(baseName)) {}
+    std::string baseName_;
+};
+
+class LevelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string root = RF_ASSETS_DIR;
+        ASSERT_TRUE(std::filesystem::is_directory(root + "/levels")) << "build the assets target first";
+        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
+        engine::FileUtils::getInstance().setAssetRoot(root);
+        engine::FileUtils::getInstance().setSearchPaths({"small"});
+        audioLog = std::make_shared<engine::AudioCallLog>();
+        engine::AudioEngine::setBackendFactory(
+            [log = audioLog] { return std::make_unique<engine::NullAudioBackend>(log); });
+        director.setFrameSize(480.f, 320.f);
+        director.setDesignResolution(480.f, 320.f);
+        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+        for (const char* sheet : {"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}) {
+            std::string error;
+            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
+        }
+        director.setRenderer(&renderer);
+    }
+    void TearDown() override {
+        level = nullptr;
+        director.end();
+        director.mainLoop(0.f);
+        director.setRenderer(nullptr);
+        GameManager::freeGameManager();
+        LangManager::freeLangManager();
+        engine::AudioEngine::end();
+        engine::AudioEngine::setBackendFactory({});
+        engine::AutoreleasePool::current().drain();
+    }
+
+    GameManager& progress() { return *GameManager::getSharedGameManager(); }
+
+    // The flat test landscape with the jeep, on screen and past its entry transition.
+    TestLevel* startRun(int vehicleId = Vehicle::VEHICLE_JEEP) {
+        progress().setActiveVehicleID(vehicleId);
+        TestLevel* made = TestLevel::create(std::string(RF_LEVEL_FIXTURES) + "/flat");
+        EXPECT_NE(made, nullptr);
+        if (!made) return nullptr;
+        level = engine::RefPtr<TestLevel>(made);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(made, 0);
+        director.runWithScene(scene);
+        frames(1);
+        return made;
+    }
+
+    void frames(int count, float dt = kFrame) {
+        for (int i = 0; i < count; ++i) director.mainLoop(dt);
+    }
+    void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
+
+    // Replaces the run's scene with an empty one: the run leaves as it does when the player exits.
+    void leaveRun() {
+        director.replaceScene(engine::Scene::create());
+        frames(1);
+    }
+
+    // Moves the vehicle's chassis and wheels by dx metres (and dy), keeping their velocities at rest.
+    static void moveVehicle(Vehicle& v, float dx, float dy = 0.f) {
+        for (b2Body* body : {v.getBody(), v.getFrontWheel(), v.getRearWheel()}) {
+            body->SetTransform(body->GetPosition() + b2Vec2(dx, dy), body->GetAngle());
+            body->SetLinearVelocity(b2Vec2(0.f, 0.f));
+            body->SetAngularVelocity(0.f);
+        }
+    }
+    // Puts the chassis so that its x truncates to startX + metres.
+    static void placeAtDistance(Vehicle& v, int metres) {
+        const float target = static_cast<float>(v.getStartXPos() + metres) + 0.5f;
+        moveVehicle(v, target - v.getBody()->GetPosition().x);
+    }
+    // The first body of the level whose sprite has the tag (and, for stars, the number).
+    b2Body* pickupBody(int tag) const {
+        for (b2Body* b = level->getWorld()->GetBodyList(); b; b = b->GetNext()) {
+            auto* sprite = reinterpret_cast<PhysicSprite*>(b->GetUserData().pointer);
+            if (sprite && sprite->tag() == tag) return b;
+        }
+        return nullptr;
+    }
+    // Brings the pickup's body onto the chassis so that the next step touches them.
+    void bringToChassis(b2Body* pickup) const {
+        pickup->SetTransform(level->getVehicle()->getBody()->GetPosition(), 0.f);
+    }
+
+    engine::Director& director = engine::Director::getInstance();
+    engine::NullRenderer renderer;
+    std::shared_ptr<engine::AudioCallLog> audioLog;
+    engine::RefPtr<TestLevel> level;
+};
+
+}  // namespace leveltest

@@ -1,0 +1,120 @@
+// Pickups as the contact pass collects them: coins with the multiplier, clocks, stars kept for ever,
+// and air time paid per second.
+#include "tests/game/level/LevelTestSupport.h"
+
+#include "game/level/Star.h"
+#include "game/overlays/UiLayer.h"
+
+namespace leveltest {
+namespace {
+
+using Pickups = LevelTest;
+
+std::vector<int> dressedStarNumbers(const TestLevel& run) {
+    std::vector<int> numbers;
+    for (b2Body* b = run.getWorld()->GetBodyList(); b; b = b->GetNext()) {
+        auto* sprite = reinterpret_cast<PhysicSprite*>(b->GetUserData().pointer);
+        if (sprite && sprite->tag() == Star::kTag) numbers.push_back(static_cast<Star*>(sprite)->getID());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+TEST_F(Pickups, CoinsCountWithTheMultiplierAndGoOnce) {
+    struct Case {
+        int metres;
+        int coins;
+    };
+    for (const Case& c : {Case{0, 1}, Case{350, 15}}) {
+        TestLevel* run = startRun();
+        ASSERT_NE(run, nullptr);
+        progress().setSound(true);
+        audioLog->clear();
+        placeAtDistance(*run->getVehicle(), c.metres);
+        frames(1);
+        b2Body* coin = pickupBody(SimpleLevel::kCoinTag);
+        ASSERT_NE(coin, nullptr);
+        bringToChassis(coin);
+        frames(3);
+        EXPECT_EQ(run->getRunCoins(), c.coins) << c.metres << " m";
+        EXPECT_EQ(run->getHud()->getCoinLabel() != nullptr, true);
+        // The other coin is still there; the collected one has gone with its body.
+        size_t coinsLeft = 0;
+        for (engine::Node* child : run->getSpriteBatch()->children()) coinsLeft += child->tag() == SimpleLevel::kCoinTag;
+        EXPECT_EQ(coinsLeft, 1u);
+        frames(3);
+        EXPECT_EQ(run->getRunCoins(), c.coins) << "collected once";
+        size_t coinSounds = 0;
+        for (const engine::AudioCall& call : *audioLog) coinSounds += call.file == "sounds/coin.ogg";
+        EXPECT_EQ(coinSounds, 1u);
+        leaveRun();
+    }
+}
+
+TEST_F(Pickups, AClockSetsTheClockBackToForty) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    seconds(28.f);
+    ASSERT_EQ(run->getTimeLeft(), 12);
+    b2Body* clock = pickupBody(SimpleLevel::kClockTag);
+    ASSERT_NE(clock, nullptr);
+    bringToChassis(clock);
+    frames(2);
+    EXPECT_EQ(run->getTimeLeft(), 40);
+    EXPECT_EQ(run->getHud()->getTimeLabel()->string(), UiLayer::formatTime(40));
+    EXPECT_NE(run->getHud()->getBonusTimeLabel()->string().find("28"), std::string::npos)
+        << run->getHud()->getBonusTimeLabel()->string();
+    EXPECT_EQ(pickupBody(SimpleLevel::kClockTag), nullptr);
+}
+
+TEST_F(Pickups, StarsAreKeptForEverAndNeverCollectedTwice) {
+    progress().addStarsToActiveLevel({0});
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(dressedStarNumbers(*run), (std::vector<int>{1, 2})) << "star 0 was collected in an earlier run";
+    b2Body* star = nullptr;
+    for (b2Body* b = run->getWorld()->GetBodyList(); b; b = b->GetNext()) {
+        auto* sprite = reinterpret_cast<PhysicSprite*>(b->GetUserData().pointer);
+        if (sprite && sprite->tag() == Star::kTag && static_cast<Star*>(sprite)->getID() == 2) star = b;
+    }
+    ASSERT_NE(star, nullptr);
+    bringToChassis(star);
+    frames(2);
+    EXPECT_EQ(run->getCollectedStarIds(), (std::vector<int>{2}));
+    EXPECT_EQ(run->getStarsCollected(), 1);
+    leaveRun();
+    const std::string stored = progress().getStarsOnActiveLevel();
+    ASSERT_GE(stored.size(), 3u);
+    EXPECT_EQ(stored.substr(0, 3), "101");
+
+    TestLevel* again = startRun();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(dressedStarNumbers(*again), (std::vector<int>{1}));
+}
+
+TEST_F(Pickups, AirTimePaysFiftyThenAHundredMoreAndStopsOnLanding) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    seconds(0.5f);  // settle on the springs
+    ASSERT_FALSE(run->getVehicle()->getInAir());
+    moveVehicle(*run->getVehicle(), 0.f, 40.f);
+    frames(2);
+    EXPECT_TRUE(run->getVehicle()->getInAir());
+    EXPECT_TRUE(run->isScheduled("updateAirTime"));
+    seconds(1.f);
+    EXPECT_EQ(run->getJumpBonus(), 50);
+    seconds(1.f);
+    EXPECT_EQ(run->getJumpBonus(), 150);
+    EXPECT_EQ(run->getRunCoins(), 150);
+    EXPECT_EQ(run->getAirSecondsTotal(), 2);
+    EXPECT_EQ(run->getJumpCounter(), 4);
+    seconds(2.f);  // lands after about 2.8 s
+    EXPECT_FALSE(run->getVehicle()->getInAir());
+    EXPECT_FALSE(run->isScheduled("updateAirTime"));
+    const int paid = run->getRunCoins();
+    seconds(1.5f);
+    EXPECT_EQ(run->getRunCoins(), paid) << "nothing is paid on the ground";
+}
+
+}  // namespace
+}  // namespace leveltest
