@@ -252,6 +252,9 @@ void GlesRenderer::endFrame() {
 bool GlesRenderer::readPixels(Image& out) const {
     if (viewport_.w <= 0 || viewport_.h <= 0) return false;
     std::vector<uint8_t> pixels(size_t(viewport_.w) * size_t(viewport_.h) * 4);
+    // Only an error of the read itself counts; earlier ones belong to whoever made them.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(viewport_.x, viewport_.y, viewport_.w, viewport_.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) return false;
