@@ -1,7 +1,10 @@
 #include "game/app/AppDelegate.h"
 
+#include <json/value.h>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/FirstScene.h"
@@ -25,7 +28,19 @@ void AppDelegate::setupResolution(engine::Director& director) {
     director.setContentScaleFactor(scale);
     engine::TextureCache::shared().setContentScale(scale);
     // The folder is tried first, then the asset root.
-    engine::FileUtils::getInstance().setSearchPaths({small ? "small" : "medium"});
+    const char* folder = small ? "small" : "medium";
+    engine::FileUtils::getInstance().setSearchPaths({folder});
+
+    Json::Value fields(Json::objectValue);
+    fields["frame"] = Json::Value(Json::arrayValue);
+    fields["frame"].append(director.frameSize().width);
+    fields["frame"].append(director.frameSize().height);
+    fields["visible"] = Json::Value(Json::arrayValue);
+    fields["visible"].append(ScreenPoints::width);
+    fields["visible"].append(ScreenPoints::height);
+    fields["assets"] = folder;
+    fields["content_scale"] = scale;
+    engine::EventLog::emit("display_set_up", fields);
 }
 
 void AppDelegate::applicationDidEnterBackground() {
