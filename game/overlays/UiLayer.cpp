@@ -20,7 +20,9 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kFont = "fonts/main_font.fnt";
-constexpr float kLabelLineWidth = 64.f;
+// No wrapping: the engine breaks a word longer than the line width, which would split a coin count of a
+// few digits over two lines.
+constexpr float kLabelLineWidth = 0.f;
 constexpr float kCounterScale = 0.65f;
 constexpr float kCounterPulseScale = 0.85f;
 constexpr float kAirPulseScale = 1.2f;
