@@ -1,0 +1,137 @@
+// A run on each landscape drawn through GLES2 offscreen with the real content at twice the point size:
+// the jeep drives for two seconds, then the frame is saved as run-<landscape>.png in the test's folder
+// (and in $RF_RUN_PICTURES_DIR when set, which is how docs/run-*.png are made) and looked at: the
+// background covers the clear colour, and the picture has the variety of a real scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/app/ScreenPoints.h"
+#include "game/level/GameScene.h"
+#include "game/level/SimpleLevel.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/LangManager.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace {
+
+constexpr int kWidthPx = 960;
+constexpr int kHeightPx = 640;
+
+class RunPictures : public testing::Test {
+protected:
+    void SetUp() override {
+        gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
+        if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
+        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
+        engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
+        engine::FileUtils::getInstance().setSearchPaths({"medium"});
+        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
+        director.setFrameSize(kWidthPx, kHeightPx);
+        director.setDesignResolution(480.f, 320.f);
+        director.setContentScaleFactor(2.f);
+        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+        for (const char* sheet : {"game_sheet", "cars_sheet", "menu_1_sheet", "menu_2_sheet", "level_one_1_2_sheet",
+                                  "level_one_3_4_sheet", "level_three_sheet", "level_four_1_2_sheet"}) {
+            std::string error;
+            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(std::string(sheet) + ".plist", &error))
+                << error;
+        }
+        renderer = std::make_unique<engine::GlesRenderer>();
+        renderer->setViewport(0, 0, kWidthPx, kHeightPx);
+        director.setRenderer(renderer.get());
+    }
+    void TearDown() override {
+        if (!gl) return;
+        director.end();
+        director.mainLoop(0.f);
+        director.setRenderer(nullptr);
+        GameManager::freeGameManager();
+        LangManager::freeLangManager();
+        engine::AudioEngine::end();
+        engine::AudioEngine::setBackendFactory({});
+        engine::AutoreleasePool::current().drain();
+        engine::SpriteFrameCache::shared().removeAll();
+        engine::TextureCache::shared().removeAll();
+        director.setContentScaleFactor(1.f);
+        renderer.reset();
+    }
+
+    engine::Director& director = engine::Director::getInstance();
+    std::unique_ptr<engine::GlContext> gl;
+    std::unique_ptr<engine::GlesRenderer> renderer;
+    std::string glError;
+};
+
+TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
+    const char* names[] = {"forest", "city", "planet", "mountains"};
+    for (int id = 0; id < 4; ++id) {
+        GameManager::getSharedGameManager()->setActiveLevelID(id);
+        GameManager::getSharedGameManager()->setActiveVehicleID(Vehicle::VEHICLE_JEEP);
+        engine::Scene* scene = GameScene::scene();
+        ASSERT_EQ(scene->childrenCount(), 1u) << names[id];
+        auto* level = static_cast<SimpleLevel*>(scene->children().front());
+        level->disableCleanUp();
+        if (id == 0)
+            director.runWithScene(scene);
+        else
+            director.replaceScene(scene);
+        director.mainLoop(1.f / 60.f);
+        ASSERT_NE(level->getVehicle(), nullptr);
+        level->getVehicle()->setAccelerate(true);
+        for (int frame = 0; frame < 150; ++frame) {
+            gl->bindFramebuffer();
+            director.mainLoop(1.f / 60.f);
+        }
+        EXPECT_FALSE(level->isFinished()) << names[id];
+        EXPECT_GT(level->getDistance(), 5) << names[id];
+
+        engine::Image image;
+        std::string error;
+        ASSERT_TRUE(engine::Screenshot::capture(*renderer, image, &error)) << error;
+        const std::string file = std::string("run-") + names[id] + ".png";
+        ASSERT_TRUE(image.savePng(file, &error)) << error;
+        if (const char* dir = std::getenv("RF_RUN_PICTURES_DIR")) {
+            ASSERT_TRUE(image.savePng((std::filesystem::path(dir) / file).string(), &error)) << error;
+        }
+
+        // The clear colour (0.2 grey) shows only where nothing is drawn: the planet's space, and no hole
+        // in the other skies.
+        size_t clear = 0;
+        std::set<uint32_t> colours;
+        const auto& px = image.pixels();
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            clear += px[i] == 51 && px[i + 1] == 51 && px[i + 2] == 51;
+            colours.insert((uint32_t(px[i]) << 16) | (uint32_t(px[i + 1]) << 8) | px[i + 2]);
+        }
+        const size_t total = px.size() / 4;
+        if (id != 2) {
+            EXPECT_LT(clear, total / 50) << names[id] << ": the background leaves holes";
+        }
+        // The lowest quarter of the screen is soil, drawn below the surface line down to the mesh's floor.
+        for (int x : {100, 480, 860}) {
+            const engine::Image::Rgba soil = image.pixel(x, kHeightPx * 7 / 8);
+            EXPECT_FALSE(soil.r == 51 && soil.g == 51 && soil.b == 51) << names[id] << " x " << x;
+        }
+        EXPECT_GT(colours.size(), 500u) << names[id];
+    }
+}
+
+}  // namespace
