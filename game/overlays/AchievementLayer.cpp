@@ -57,6 +57,9 @@ bool AchievementLayer::init() {
     icon_ = engine::Sprite::createWithSpriteFrameName(kTabFrame);
     if (!icon_) return false;
     icon_->setVisible(false);
+    // Where a toast would start, wholly above the screen: placed at the layer's origin, the tab would
+    // show in the top-left corner while no toast is on.
+    box_->setPosition(ScreenPoints::bm.x, ScreenPoints::bm.y + box_->contentSize().height * 0.5f + 10.f);
     icon_->setPosition(box_->position());
     tab_->setPosition(box_->position());
     addChild(box_, 1);

@@ -30,6 +30,8 @@ TEST_F(AchievementLayerTest, KeysAddedTogetherAreToastedInTurnThreeSecondsEach) 
     AchievementLayer* toasts = runToasts();
     ASSERT_NE(toasts, nullptr);
     const char* keys[] = {"a_overall_dist_1000", "a_fly_time_5sec", "a_reach_4000m_map3"};
+    // At rest the toast waits wholly above the screen.
+    EXPECT_GE(toasts->getTab()->convertToWorldSpace({0.f, 0.f}).y, ScreenPoints::tl.y);
     for (const char* key : keys) toasts->addNewKey(key);
     EXPECT_EQ(labelText(toasts), "") << "adding shows nothing by itself";
 
