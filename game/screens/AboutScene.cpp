@@ -1,0 +1,186 @@
+#include "game/screens/AboutScene.h"
+
+#include <initializer_list>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Menu.h"
+#include "engine/render/MenuItem.h"
+#include "engine/render/ScrollView.h"
+#include "engine/render/Sprite.h"
+#include "game/app/ScreenPoints.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/LangManager.h"
+
+namespace {
+
+constexpr const char* kFont = "fonts/main_font.fnt";
+constexpr float kFadeSeconds = 1.f;
+constexpr float kCreditsScale = 0.34f;
+constexpr engine::Color4B kBackground{36, 36, 36, 255};
+constexpr engine::Color4B kBand{50, 50, 50, 255};
+
+struct Entry {
+    const char* name;
+    std::initializer_list<const char*> sources;
+};
+
+struct Section {
+    const char* title;
+    std::initializer_list<Entry> entries;
+};
+
+const Section kSections[] = {
+    {"Tools",
+     {
+         {"CMake and Ninja", {"cmake.org, ninja-build.org", "builds the game and its content"}},
+         {"GCC", {"gcc.gnu.org", "the C++ compiler"}},
+         {"Box2D", {"box2d.org", "the physics of every vehicle and track"}},
+         {"JsonCpp", {"github.com/open-source-parsers/jsoncpp", "reads the physics scenes"}},
+         {"SQLite", {"sqlite.org", "keeps the player's progress"}},
+         {"pugixml", {"pugixml.org", "reads the property lists"}},
+         {"GoogleTest", {"github.com/google/googletest", "tests the game"}},
+     }},
+    {"Graphics",
+     {
+         {"SDL2", {"libsdl.org", "the desktop window and its GL context"}},
+         {"Mesa and OpenGL ES 2.0", {"mesa3d.org, khronos.org", "draws every frame"}},
+         {"libpng", {"libpng.org", "reads the art, writes screenshots"}},
+         {"libtiff", {"libtiff.gitlab.io", "images inside particle files"}},
+         {"zlib", {"zlib.net", "compressed particle images"}},
+         {"FreeType", {"freetype.org", "renders the bitmap font"}},
+         {"librsvg", {"gitlab.gnome.org/GNOME/librsvg", "turns the vector art into pictures"}},
+         {"DejaVu fonts", {"dejavu-fonts.github.io", "the letters of every text"}},
+         {"Vehicles", {"drawn for the game by its own", "art generator (vehicles)"}},
+         {"Forest and city", {"drawn for the game by its own", "art generator (forest, city)"}},
+         {"Planet and mountains", {"drawn for the game by its own", "art generator (planet, mountains)"}},
+         {"Ground, clouds and scenery", {"drawn for the game by its own", "art generator (ground, scenery)"}},
+         {"Coins, stars and clocks", {"drawn for the game by its own", "art generator (pickups)"}},
+         {"Sparks, dust and smoke", {"made for the game by its own", "particle generator"}},
+         {"Buttons and icons", {"drawn for the game by its own", "art generator (buttons, icons)"}},
+         {"Logo", {"drawn for the game by its own", "art generator (brand)"}},
+         {"Tracks and vehicle bodies", {"laid out for the game by its own", "scene generator"}},
+     }},
+    {"Audio",
+     {
+         {"OpenAL Soft", {"openal-soft.org", "plays every sound"}},
+         {"libvorbis", {"xiph.org", "Ogg Vorbis sound files"}},
+         {"Engine", {"synthesized for the game", "by its own sound generator"}},
+         {"Coin and star", {"synthesized for the game", "by its own sound generator"}},
+         {"Clock", {"synthesized for the game", "by its own sound generator"}},
+         {"Click and splash", {"synthesized for the game", "by its own sound generator"}},
+         {"Cash in", {"synthesized for the game", "by its own sound generator"}},
+         {"Achievement", {"synthesized for the game", "by its own sound generator"}},
+         {"Explosion", {"synthesized for the game", "by its own sound generator"}},
+         {"Music", {"composed for the game", "by its own sound generator"}},
+     }},
+};
+
+float toFloat(double value) { return static_cast<float>(value); }
+
+}  // namespace
+
+std::string AboutScene::creditsText() {
+    std::string text;
+    for (const Section& section : kSections) {
+        text += std::string("*** ") + section.title + " ***\n \n";
+        for (const Entry& entry : section.entries) {
+            text += std::string(entry.name) + "\n";
+            for (const char* source : entry.sources) text += std::string(source) + "\n";
+            text += " \n";
+        }
+    }
+    // The last line needs no break after it.
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+engine::Scene* AboutScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    AboutScene* layer = AboutScene::create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+AboutScene* AboutScene::create() {
+    auto* layer = new AboutScene();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool AboutScene::init() {
+    if (!initWithColor(kBackground)) return false;
+    gameManager_ = GameManager::getSharedGameManager();
+    langManager_ = LangManager::getSharedLangManager();
+
+    const double W = ScreenPoints::width;
+    const double H = ScreenPoints::height;
+
+    engine::Label* title =
+        engine::Label::create(langManager_->getPhrase("about"), kFont, 240.f, engine::TextAlignment::Center);
+    if (!title) return false;
+    const double titleHeight = title->contentSize().height;
+    title->setPosition(ScreenPoints::center.x, toFloat(ScreenPoints::tm.y - titleHeight * 0.5 - 0.02 * H));
+    addChild(title, 1);
+
+    headerHeight_ = toFloat(titleHeight + 0.04 * H);
+    engine::ColorLayer* header = engine::ColorLayer::create(kBand, toFloat(W), headerHeight_);
+    header->setPosition(ScreenPoints::tl.x, toFloat(ScreenPoints::tl.y - titleHeight - 0.04 * H));
+    addChild(header, 0);
+
+    engine::MenuItem* back = engine::MenuItemSprite::createWithSpriteFrameNames(
+        "menu_back_up.png", "menu_back_down.png", {}, [this](engine::MenuItem* item) { backCallback(item); });
+    if (back) back->setPosition(toFloat(ScreenPoints::tl.x + back->contentSize().width * 0.5 + 0.01 * W), title->position().y);
+    backMenu_ = back ? engine::Menu::create({back}) : engine::Menu::create();
+    backMenu_->setPosition(0.f, 0.f);
+    addChild(backMenu_, 1);
+
+    creditsLabel_ = engine::Label::create(creditsText(), kFont, toFloat(W), engine::TextAlignment::Center);
+    if (!creditsLabel_) return false;
+    creditsLabel_->setScale(kCreditsScale);
+    const double creditsHeight = creditsLabel_->contentSize().height * kCreditsScale;
+    engine::Sprite* logo = engine::Sprite::create("ostrel_logo.png");
+    const double logoHeight = logo ? logo->contentSize().height : 0.0;
+
+    engine::Layer* container = engine::Layer::create();
+    container->setContentSize({toFloat(W), toFloat(creditsHeight + logoHeight + 0.06 * H)});
+    creditsLabel_->setPosition(ScreenPoints::center.x, toFloat(creditsHeight * 0.5));
+    container->addChild(creditsLabel_, 1);
+    if (logo) {
+        logo->setPosition(ScreenPoints::center.x,
+                          toFloat(creditsLabel_->position().y + creditsHeight * 0.5 + logoHeight * 0.5 + 0.04 * H));
+        container->addChild(logo);
+    }
+
+    const float viewHeight = toFloat(H - headerHeight_);
+    scrollView_ = engine::ScrollView::create({toFloat(W), viewHeight}, container);
+    scrollView_->setDirection(engine::ScrollDirection::Vertical);
+    scrollView_->setPosition(0.f, 0.f);
+    scrollView_->setContentOffset({0.f, viewHeight - container->contentSize().height}, false);
+    addChild(scrollView_, 1);
+    return true;
+}
+
+void AboutScene::backCallback(engine::MenuItem*) {
+    gameManager_->playClick();
+    goToMenu();
+}
+
+void AboutScene::keyBackClicked() { backCallback(nullptr); }
+
+void AboutScene::goToMenu() {
+    setTouchEnabled(false);
+    setBackKeyEnabled(false);
+    engine::Director::getInstance().popSceneWithFade(kFadeSeconds);
+}
+
+void AboutScene::onEnterTransitionDidFinish() {
+    engine::ColorLayer::onEnterTransitionDidFinish();
+    setBackKeyEnabled(true);
+}
