@@ -1,5 +1,5 @@
 // A run on each landscape drawn through GLES2 offscreen with the real content at twice the point size:
-// the jeep drives for two seconds, then the frame is saved as run-<landscape>.png in the test's folder
+// the jeep drives for six and a half seconds (past the controls hint), then the frame is saved as run-<landscape>.png in the test's folder
 // (and in $RF_RUN_PICTURES_DIR when set, which is how docs/run-*.png are made) and looked at: the
 // background covers the clear colour, and the picture has the variety of a real scene.
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
         director.mainLoop(1.f / 60.f);
         ASSERT_NE(level->getVehicle(), nullptr);
         level->getVehicle()->setAccelerate(true);
-        for (int frame = 0; frame < 150; ++frame) {
+        for (int frame = 0; frame < 400; ++frame) {
             gl->bindFramebuffer();
             director.mainLoop(1.f / 60.f);
         }
