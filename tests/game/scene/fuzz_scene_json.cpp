@@ -19,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     whole.getBodyByName("car_body");
     whole.getAllImages();
 
+    // One loader adding the scene into two worlds, as a reused loader would.
     b2dJson adder;
     adder.addFromString(text, error, world.get());
+    b2World other(b2Vec2(0.f, -10.f));
+    adder.addFromString(text, error, &other);
 
     Json::CharReaderBuilder builder;
     Json::Value value;
