@@ -4,6 +4,7 @@
 
 #include <typeinfo>
 
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
 #include "game/level/GameScene.h"
@@ -13,6 +14,7 @@
 #include "game/level/LevelThree.h"
 #include "game/level/LevelTwo.h"
 #include "game/level/LoadingScene.h"
+#include "game/level/TopEffectLayer.h"
 
 namespace leveltest {
 namespace {
@@ -128,6 +130,15 @@ TEST_F(Landscapes, TheCityLoadsInFourTicksAndStartsTheGameAfterHalfASecond) {
     seconds(0.1f);
     EXPECT_NE(director.runningScene(), loading) << "the fade to the game scene has begun";
     EXPECT_EQ(layer->getTickCount(), 4) << "the tick stopped";
+}
+
+TEST_F(Landscapes, TheVignetteIsStretchedOverTheVisibleArea) {
+    engine::RefPtr<TopEffectLayer> layer(TopEffectLayer::create());
+    ASSERT_TRUE(layer);
+    engine::Sprite* vignette = layer->getVignette();
+    EXPECT_EQ(layer->convertToWorldSpace(vignette->position()), ScreenPoints::center);
+    EXPECT_FLOAT_EQ(vignette->contentSize().width * vignette->scaleX(), 480.f);
+    EXPECT_FLOAT_EQ(vignette->contentSize().height * vignette->scaleY(), 320.f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/level/GroundLayer.h"
 #include "game/overlays/EndGameLayer.h"
 #include "engine/render/Sprite.h"
 #include "game/overlays/UiLayer.h"
@@ -218,6 +219,35 @@ TEST_F(RunLoop, BackKeyTogglesThePauseAndBackgroundPauses) {
     seconds(0.5f);
     EXPECT_TRUE(run->getHud()->isGamePaused());
     EXPECT_FLOAT_EQ(run->getStepAccumulator(), accumulator) << "the paused run does not step";
+}
+
+TEST_F(RunLoop, AMissingVehicleOrUnreadableChunksLeaveARunThatStillRuns) {
+    struct Case {
+        int vehicleId;
+        const char* base;
+        bool hasVehicle;
+        bool hasGround;
+    };
+    const std::string flat = std::string(RF_LEVEL_FIXTURES) + "/flat";
+    const std::string missing = std::string(RF_LEVEL_FIXTURES) + "/no_such_landscape";
+    for (const Case& c : {Case{8, flat.c_str(), false, true}, Case{-1, flat.c_str(), false, true},
+                          Case{Vehicle::VEHICLE_JEEP, missing.c_str(), true, false}}) {
+        progress().setActiveVehicleID(c.vehicleId);
+        engine::RefPtr<TestLevel> made(TestLevel::create(c.base));
+        ASSERT_TRUE(made) << c.vehicleId << " " << c.base;
+        EXPECT_EQ(made->getVehicle() != nullptr, c.hasVehicle);
+        EXPECT_EQ(made->getGroundLayer()->vertexCount() > 0, c.hasGround);
+        level = made;
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(made.get(), 0);
+        director.replaceScene(scene);
+        frames(30);
+        made->touchesBegan({engine::Touch{1, {400.f, 100.f}, {400.f, 100.f}, {400.f, 100.f}}});
+        seconds(1.f);
+        EXPECT_EQ(made->getTimeLeft(), 39);
+        EXPECT_EQ(made->getDistance(), 0);
+        leaveRun();
+    }
 }
 
 }  // namespace
