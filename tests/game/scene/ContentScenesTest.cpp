@@ -95,7 +95,8 @@ TEST_F(ContentScenes, ChunksLoadWholeAndFrameByFrame) {
     }
 }
 
-// The ground's surface height at x, from a ray cast down onto the ground body's fixtures.
+// The ground's surface height at x, from a ray cast down onto the ground body's fixtures. Callers keep x
+// off the chains' vertices, where rounding can let a ray slip between two edges.
 float groundHeight(b2World& world, const b2Body* ground, float x) {
     struct Down : b2RayCastCallback {
         const b2Body* ground;
@@ -108,6 +109,7 @@ float groundHeight(b2World& world, const b2Body* ground, float x) {
     } down;
     down.ground = ground;
     world.RayCast(&down, b2Vec2(x, 500.f), b2Vec2(x, -500.f));
+    if (down.y < -1e8f) world.RayCast(&down, b2Vec2(x + 0.01f, 500.f), b2Vec2(x + 0.01f, -500.f));
     return down.y;
 }
 
@@ -119,7 +121,7 @@ TEST_F(ContentScenes, ABoxDroppedOnTheGroundStaysOnIt) {
         std::unique_ptr<b2World> world = load(json, name);
         if (!world || !json.groundBody) continue;
         json.groundBody->SetEnabled(true);  // grounds are inactive in the file until the level dresses them
-        for (float x : {60.f, 260.f, 480.f, 730.f, 960.f}) {
+        for (float x : {60.37f, 260.37f, 480.37f, 730.37f, 960.37f}) {
             const float surface = groundHeight(*world, json.groundBody, x);
             ASSERT_GT(surface, -1e8f) << "no ground at x = " << x;
             b2BodyDef def;
@@ -131,7 +133,9 @@ TEST_F(ContentScenes, ABoxDroppedOnTheGroundStaysOnIt) {
             box->CreateFixture(&shape, 1.f);
             for (int step = 0; step < 180; ++step) world->Step(1.f / 60.f, 8, 3);
             const b2Vec2 p = box->GetPosition();
-            EXPECT_GT(p.y, groundHeight(*world, json.groundBody, p.x)) << "fell through near x = " << x;
+            const float below = groundHeight(*world, json.groundBody, p.x);
+            ASSERT_GT(below, -1e8f) << "no ground under the box at x = " << p.x;
+            EXPECT_GT(p.y, below) << "fell through near x = " << x;
             world->DestroyBody(box);
         }
     }
