@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr const char* kUpdateTimeKey = "updateTime";
-constexpr const char* kUpdateAirTimeKey = "updateAirTime";
 constexpr const char* kEndGameKey = "endGameSelector";
 constexpr int kDebugDrawZ = 9999;
 
