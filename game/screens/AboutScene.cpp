@@ -79,6 +79,19 @@ const Section kSections[] = {
 
 float toFloat(double value) { return static_cast<float>(value); }
 
+// Titles keep to one line: the font is wide enough that a long title would wrap into a second line and
+// double the header, so a title wider than the room between the header's buttons is scaled down instead.
+void fitTitle(engine::Label* title, double room) {
+    title->setScale(1.f);
+    const double width = title->contentSize().width;
+    if (room > 0.0 && width > room) title->setScale(static_cast<float>(room / width));
+}
+
+double frameWidth(const char* frame) {
+    const engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName(frame);
+    return probe ? probe->contentSize().width : 0.0;
+}
+
 }  // namespace
 
 std::string AboutScene::creditsText() {
@@ -123,9 +136,10 @@ bool AboutScene::init() {
     const double H = ScreenPoints::height;
 
     engine::Label* title =
-        engine::Label::create(langManager_->getPhrase("about"), kFont, 240.f, engine::TextAlignment::Center);
+        engine::Label::create(langManager_->getPhrase("about"), kFont, 0.f, engine::TextAlignment::Center);
     if (!title) return false;
-    const double titleHeight = title->contentSize().height;
+    fitTitle(title, W - 2.0 * (frameWidth("menu_back_up.png") + 0.02 * W));
+    const double titleHeight = title->contentSize().height * title->scale();
     title->setPosition(ScreenPoints::center.x, toFloat(ScreenPoints::tm.y - titleHeight * 0.5 - 0.02 * H));
     addChild(title, 1);
 

@@ -40,6 +40,19 @@ bool isCategory(int category) { return category >= 1 && category <= AchiScene::k
 
 float toFloat(double value) { return static_cast<float>(value); }
 
+// Titles keep to one line: the font is wide enough that a long title would wrap into a second line and
+// double the header, so a title wider than the room between the header's buttons is scaled down instead.
+void fitTitle(engine::Label* title, double room) {
+    title->setScale(1.f);
+    const double width = title->contentSize().width;
+    if (room > 0.0 && width > room) title->setScale(static_cast<float>(room / width));
+}
+
+double frameWidth(const char* frame) {
+    const engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName(frame);
+    return probe ? probe->contentSize().width : 0.0;
+}
+
 }  // namespace
 
 engine::Scene* AchiScene::scene() {
@@ -75,10 +88,11 @@ bool AchiScene::init() {
     tabHeight_ = tabProbe->contentSize().height;
     const double tabWidth = tabProbe->contentSize().width;
 
-    title_ = engine::Label::create(langManager_->getPhrase(kCategories[0].titleKey), kFont, 240.f,
+    title_ = engine::Label::create(langManager_->getPhrase(kCategories[0].titleKey), kFont, 0.f,
                                    engine::TextAlignment::Center);
     if (!title_) return false;
-    const double titleHeight = title_->contentSize().height;
+    fitTitle(title_, titleRoom());
+    const double titleHeight = title_->contentSize().height * title_->scale();
     title_->setPosition(toFloat((W - tabColumnWidth_) * 0.5), toFloat(ScreenPoints::tm.y - titleHeight * 0.5 - 0.02 * H));
     addChild(title_, 1);
 
@@ -131,6 +145,10 @@ bool AchiScene::init() {
     return true;
 }
 
+double AchiScene::titleRoom() const {
+    return ScreenPoints::width - tabColumnWidth_ - 2.0 * (frameWidth("menu_back_up.png") + 0.02 * ScreenPoints::width);
+}
+
 float AchiScene::listViewHeight() const { return toFloat(ScreenPoints::height - static_cast<double>(headerHeight_)); }
 
 void AchiScene::initAchievements() {
@@ -149,8 +167,10 @@ void AchiScene::initAchievements() {
         const bool completed = gameManager_->getAchievementStatus(*key);
         const uint32_t reward = gameManager_->getAchievementCoins(*key);
 
+        // The reward never wraps: in this font a five-digit amount is wider than the 64 points a
+        // wrapping label would allow, and a number broken over two lines misreads.
         engine::Label* rewardLabel =
-            engine::Label::create("+" + std::to_string(reward), kFont, 64.f, engine::TextAlignment::Center);
+            engine::Label::create("+" + std::to_string(reward), kFont, 0.f, engine::TextAlignment::Center);
         engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("ostrel_coin.png");
         engine::Label* name = engine::Label::create(langManager_->getPhrase(*key), kFont, toFloat(listWidth - kMarkStrip),
                                                     engine::TextAlignment::Center);
@@ -222,6 +242,7 @@ void AchiScene::switchCategory(int category) {
     if (!isCategory(category)) return;
     for (engine::ScrollView* list : lists_) list->setVisible(false);
     title_->setString(langManager_->getPhrase(kCategories[category - 1].titleKey));
+    fitTitle(title_, titleRoom());
     engine::ScrollView* list = lists_[static_cast<size_t>(category - 1)];
     list->setVisible(true);
     list->setContentOffset({0.f, listViewHeight() - list->container()->contentSize().height}, false);

@@ -59,6 +59,7 @@ protected:
 private:
     void selectTab(int category);
     float listViewHeight() const;
+    double titleRoom() const;
 
     GameManager* gameManager_ = nullptr;
     LangManager* langManager_ = nullptr;

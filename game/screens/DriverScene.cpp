@@ -1,5 +1,7 @@
 #include "game/screens/DriverScene.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/Scene.h"
@@ -32,6 +34,19 @@ constexpr const char* kStatisticKeys[DriverScene::kStatisticCount] = {
 };
 
 float toFloat(double value) { return static_cast<float>(value); }
+
+// Titles keep to one line: the font is wide enough that a long title would wrap into a second line and
+// double the header, so a title wider than the room between the header's buttons is scaled down instead.
+void fitTitle(engine::Label* title, double room) {
+    title->setScale(1.f);
+    const double width = title->contentSize().width;
+    if (room > 0.0 && width > room) title->setScale(static_cast<float>(room / width));
+}
+
+double frameWidth(const char* frame) {
+    const engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName(frame);
+    return probe ? probe->contentSize().width : 0.0;
+}
 
 }  // namespace
 
@@ -87,10 +102,12 @@ bool DriverScene::init() {
     const double W = ScreenPoints::width;
     const double H = ScreenPoints::height;
 
-    engine::Label* title = engine::Label::create(langManager_->getPhrase("driver_profile"), kFont, 240.f,
+    engine::Label* title = engine::Label::create(langManager_->getPhrase("driver_profile"), kFont, 0.f,
                                                  engine::TextAlignment::Center);
     if (!title) return false;
-    const double titleHeight = title->contentSize().height;
+    const double buttonWidth = std::max(frameWidth("menu_back_up.png"), frameWidth("share_btn.png"));
+    fitTitle(title, W - 2.0 * (buttonWidth + 0.02 * W));
+    const double titleHeight = title->contentSize().height * title->scale();
     title->setPosition(ScreenPoints::center.x, toFloat(ScreenPoints::tm.y - titleHeight * 0.5 - 0.02 * H));
     addChild(title, 1);
 

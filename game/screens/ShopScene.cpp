@@ -29,6 +29,14 @@ constexpr const char* kLikeReward = "2000";
 
 float toFloat(double value) { return static_cast<float>(value); }
 
+// Titles keep to one line: the font is wide enough that a long title would wrap into a second line and
+// double the header, so a title wider than the room between the header's buttons is scaled down instead.
+void fitTitle(engine::Label* title, double room) {
+    title->setScale(1.f);
+    const double width = title->contentSize().width;
+    if (room > 0.0 && width > room) title->setScale(static_cast<float>(room / width));
+}
+
 }  // namespace
 
 engine::Scene* ShopScene::scene() {
@@ -69,9 +77,11 @@ bool ShopScene::init() {
     const double H = ScreenPoints::height;
 
     engine::Label* title =
-        engine::Label::create(langManager_->getPhrase("shop"), kFont, 240.f, engine::TextAlignment::Center);
+        engine::Label::create(langManager_->getPhrase("shop"), kFont, 0.f, engine::TextAlignment::Center);
     if (!title) return false;
-    const double titleHeight = title->contentSize().height;
+    // The back button on the left and the balance on the right leave the middle half.
+    fitTitle(title, W * 0.5);
+    const double titleHeight = title->contentSize().height * title->scale();
     title->setPosition(ScreenPoints::center.x, toFloat(ScreenPoints::tm.y - titleHeight * 0.5 - 0.02 * H));
     addChild(title, 3);
 
@@ -123,7 +133,8 @@ void ShopScene::initButtons() {
         const bool isLike = offerIsLike_[i];
         engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("ostrel_coin.png");
         const engine::Size coinSize = coin ? coin->contentSize() : engine::Size{};
-        engine::Label* caption = engine::Label::create(offerCaptions_[i], kFont, toFloat(W), engine::TextAlignment::Center);
+        // Unwrapped, so that its width is the text's and the amount label gets the rest of the row.
+        engine::Label* caption = engine::Label::create(offerCaptions_[i], kFont, 0.f, engine::TextAlignment::Center);
         const double captionWidth = caption ? caption->contentSize().width * kCaptionScale : 0.0;
         const double amountLineWidth = std::max(1.0, W - coinSize.width * kCoinScale - captionWidth - kButtonWidth - 0.08 * W);
         engine::Label* amount =

@@ -1,0 +1,194 @@
+// The four screens drawn through GLES2 offscreen with the real content at twice the point size, each
+// pushed over a plain scene as the menu pushes it. Each frame is saved as screen-<name>.png in the test's
+// folder (and in $RF_SCREEN_PICTURES_DIR when set, which is how docs/screen-*.png are made) and its
+// tell-tale pixels are looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/ColorLayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/BitmapFont.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/ScrollView.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/app/ScreenPoints.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/LangManager.h"
+#include "game/screens/AboutScene.h"
+#include "game/screens/AchiScene.h"
+#include "game/screens/DriverScene.h"
+#include "game/screens/ShopScene.h"
+
+namespace {
+
+constexpr int kWidthPx = 960;
+constexpr int kHeightPx = 640;
+constexpr float kFrame = 1.f / 60.f;
+
+void dropCachedArt() {
+    engine::SpriteFrameCache::shared().removeAll();
+    engine::TextureCache::shared().removeAll();
+    engine::BitmapFont::purgeCache();
+}
+
+class ScreenPictures : public testing::Test {
+protected:
+    void SetUp() override {
+        gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
+        if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
+        // Other tests of this binary leave the small art cached; these pictures use the medium art.
+        dropCachedArt();
+        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
+        engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
+        engine::FileUtils::getInstance().setSearchPaths({"medium"});
+        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
+        director.setFrameSize(kWidthPx, kHeightPx);
+        director.setDesignResolution(480.f, 320.f);
+        director.setContentScaleFactor(2.f);
+        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+        for (const char* sheet : {"game_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}) {
+            std::string error;
+            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
+        }
+        LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
+        renderer = std::make_unique<engine::GlesRenderer>();
+        renderer->setViewport(0, 0, kWidthPx, kHeightPx);
+        director.setRenderer(renderer.get());
+        engine::Scene* below = engine::Scene::create();
+        below->addChild(engine::ColorLayer::create({96, 140, 176, 255}));
+        director.runWithScene(below);
+        frames(1);
+    }
+    void TearDown() override {
+        if (!gl) return;
+        director.end();
+        director.mainLoop(0.f);
+        director.setRenderer(nullptr);
+        GameManager::freeGameManager();
+        LangManager::freeLangManager();
+        engine::AudioEngine::end();
+        engine::AudioEngine::setBackendFactory({});
+        engine::AutoreleasePool::current().drain();
+        dropCachedArt();
+        director.setContentScaleFactor(1.f);
+        director.setFrameSize(480.f, 320.f);
+        renderer.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            gl->bindFramebuffer();
+            director.mainLoop(kFrame);
+        }
+    }
+    template <class Screen>
+    Screen* open(engine::Scene* scene) {
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        auto* layer = dynamic_cast<Screen*>(scene->children().front());
+        director.pushScene(engine::TransitionFade::create(1.f, scene));
+        frames(70);
+        return layer;
+    }
+    engine::Image shoot(const std::string& name) {
+        engine::Image image;
+        std::string error;
+        EXPECT_TRUE(engine::Screenshot::capture(*renderer, image, &error)) << error;
+        const std::string file = "screen-" + name + ".png";
+        EXPECT_TRUE(image.savePng(file, &error)) << error;
+        if (const char* dir = std::getenv("RF_SCREEN_PICTURES_DIR")) {
+            EXPECT_TRUE(image.savePng((std::filesystem::path(dir) / file).string(), &error)) << error;
+        }
+        return image;
+    }
+    // The pixel under a point of the design space (y up).
+    static engine::Image::Rgba at(const engine::Image& image, engine::Vec2 point) {
+        return image.pixel(static_cast<int>(point.x * 2.f), kHeightPx - 1 - static_cast<int>(point.y * 2.f));
+    }
+    static void expectGrey(const engine::Image& image, engine::Vec2 point, int level) {
+        const engine::Image::Rgba p = at(image, point);
+        EXPECT_TRUE(std::abs(p.r - level) <= 2 && std::abs(p.g - level) <= 2 && std::abs(p.b - level) <= 2)
+            << "at (" << point.x << ", " << point.y << "): " << int(p.r) << "," << int(p.g) << "," << int(p.b)
+            << " instead of grey " << level;
+    }
+    // A point just under the top edge of a list's view, x points in from its left edge.
+    static engine::Vec2 underTopOf(const engine::ScrollView* list, float x) {
+        const engine::Rect r = list->viewRectInWorld();
+        return {r.origin.x + x, r.origin.y + r.size.height - 2.f};
+    }
+
+    engine::Director& director = engine::Director::getInstance();
+    std::unique_ptr<engine::GlContext> gl;
+    std::unique_ptr<engine::GlesRenderer> renderer;
+    std::string glError;
+};
+
+TEST_F(ScreenPictures, Achievements) {
+    GameManager* gm = GameManager::getSharedGameManager();
+    const auto keys = gm->getAllAchievementKeysInOrder();
+    for (size_t i : {0u, 1u, 4u})
+        if (i < keys.size()) gm->completeAchievement(keys[i]);
+    AchiScene* screen = open<AchiScene>(AchiScene::scene());
+    ASSERT_NE(screen, nullptr);
+    const engine::Image image = shoot("achievements");
+    const float H = static_cast<float>(ScreenPoints::height);
+    expectGrey(image, {3.f, H - 2.f}, 50);                                        // title bar
+    expectGrey(image, {static_cast<float>(ScreenPoints::width) - 1.f, 1.f}, 50);  // tab column
+    expectGrey(image, underTopOf(screen->getList(1), 3.f), 18);                   // first row
+}
+
+TEST_F(ScreenPictures, DriverProfile) {
+    GameManager* gm = GameManager::getSharedGameManager();
+    gm->a_updateOverallCoins(48210);
+    gm->a_updateOverallDistance(73544);
+    gm->a_updateOverallPlayTime(5 * 3600000ull + 12 * 60000ull + 31000ull);
+    gm->a_updateOverallFlyTime(754);
+    for (int i = 0; i < 9; ++i) gm->a_updateOverallUpgrades();
+    gm->setVehicleUnlocked(1);
+    gm->setVehicleUnlocked(4);
+    gm->addStarsToActiveLevel({1, 2, 3, 10, 20, 30, 40});
+    const auto keys = gm->getAllAchievementKeysInOrder();
+    for (size_t i = 0; i < keys.size() && i < 5; ++i) gm->completeAchievement(keys[i]);
+    DriverScene* screen = open<DriverScene>(DriverScene::scene());
+    ASSERT_NE(screen, nullptr);
+    const engine::Image image = shoot("driver");
+    const float H = static_cast<float>(ScreenPoints::height);
+    expectGrey(image, {ScreenPoints::width * 0.3f, H - 2.f}, 50);
+    expectGrey(image, underTopOf(screen->getList(), 1.f), 50);  // the panel's edge
+    expectGrey(image, underTopOf(screen->getList(), 5.f), 18);
+}
+
+TEST_F(ScreenPictures, Credits) {
+    AboutScene* screen = open<AboutScene>(AboutScene::scene());
+    ASSERT_NE(screen, nullptr);
+    const engine::Image image = shoot("credits");
+    const float H = static_cast<float>(ScreenPoints::height);
+    expectGrey(image, {ScreenPoints::width * 0.25f, H - 2.f}, 50);
+    expectGrey(image, {4.f, 4.f}, 36);
+}
+
+TEST_F(ScreenPictures, Shop) {
+    GameManager::getSharedGameManager()->addCoins(3250);
+    ShopScene* screen = open<ShopScene>(ShopScene::scene());
+    ASSERT_NE(screen, nullptr);
+    const engine::Image image = shoot("shop");
+    const float H = static_cast<float>(ScreenPoints::height);
+    expectGrey(image, {ScreenPoints::width * 0.3f, H - 2.f}, 50);
+    expectGrey(image, underTopOf(screen->getScrollView(), 2.f), 18);
+    expectGrey(image, {4.f, 4.f}, 36);
+}
+
+}  // namespace
