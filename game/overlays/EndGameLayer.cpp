@@ -152,7 +152,7 @@ void EndGameLayer::show(long distance, unsigned long coins, int stars, int achie
     distance_ = distance;
 
     const engine::Size frame = engine::Director::getInstance().frameSize();
-    if (frame.height > 0.f && frame.width / frame.height >= kFireAspect) {
+    if (frame.height > 0.f && frame.width / frame.height >= kFireMinRatio) {
         const engine::Vec2 places[] = {{ScreenPoints::lm.x + 25.f, ScreenPoints::lm.y - fractionOfHeight(0.1)},
                                        {ScreenPoints::rm.x - 25.f, ScreenPoints::rm.y - fractionOfHeight(0.1)}};
         for (engine::Vec2 place : places) {

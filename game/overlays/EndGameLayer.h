@@ -24,7 +24,7 @@ public:
     static constexpr float kSlideSeconds = 0.3f;
     static constexpr float kInputDelaySeconds = 2.5f;
     // Frames at least this much wider than high get the two fire effects.
-    static constexpr float kFireAspect = 1.5f;
+    static constexpr float kFireMinRatio = 1.5f;
 
     static EndGameLayer* create();
     bool init() override;
