@@ -54,8 +54,10 @@ LoadingScene* LoadingScene::create() {
 
 bool LoadingScene::init() {
     if (!initWithColor({0, 0, 0, 255})) return false;
+    // One line: the engine's labels break words longer than their line width, and the word is wider than
+    // any narrow width would allow.
     label_ = engine::Label::create(LangManager::getSharedLangManager()->getPhrase("loading"), "fonts/main_font.fnt",
-                                   64.f, engine::TextAlignment::Center);
+                                   0.f, engine::TextAlignment::Center);
     if (label_) {
         label_->setPosition(ScreenPoints::center);
         addChild(label_, 1);

@@ -4,6 +4,7 @@
 
 #include <typeinfo>
 
+#include "engine/render/BitmapFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
@@ -122,6 +123,8 @@ TEST_F(Landscapes, TheCityLoadsInFourTicksAndStartsTheGameAfterHalfASecond) {
     auto* layer = dynamic_cast<LoadingScene*>(loading->children().front());
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getLabel()->string(), LangManager::getSharedLangManager()->getPhrase("loading"));
+    EXPECT_LT(layer->getLabel()->contentSize().height, 1.5f * layer->getLabel()->font()->lineHeight())
+        << "the word stays on one line";
     seconds(0.41f);
     EXPECT_EQ(layer->getTickCount(), 4);
     EXPECT_NE(engine::TextureCache::shared().get("city_w3.png"), nullptr);
