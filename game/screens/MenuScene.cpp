@@ -207,12 +207,19 @@ void MenuScene::swapHeader(const char* phrase) {
     disableTouchSelector();
     headerLabel_->stopAllActions();
     const std::string key = phrase;
+    // The pulse starts with the new text, half a second in, so that it can be sized for that text.
+    headerLabel_->runAction(engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this, key] {
+                                                          headerLabel_->setString(phrases_->getPhrase(key));
+                                                          pulseHeader();
+                                                      }),
+                                                      engine::FadeTo::create(kFade, 255),
+                                                      call([this] { enableTouchSelector(); })}));
+}
+
+void MenuScene::pulseHeader() {
+    const float rest = headerScale();
     headerLabel_->runAction(engine::Sequence::create(
-        {engine::FadeTo::create(kFade, 0), call([this, key] { headerLabel_->setString(phrases_->getPhrase(key)); }),
-         engine::FadeTo::create(kFade, 255), call([this] { enableTouchSelector(); })}));
-    headerLabel_->runAction(engine::Sequence::create({engine::DelayTime::create(kFade),
-                                                      engine::ScaleTo::create(0.25f, 1.25f),
-                                                      engine::ScaleTo::create(0.25f, 0.65f)}));
+        {engine::ScaleTo::create(0.25f, rest * 1.25f / 0.65f), engine::ScaleTo::create(0.25f, rest)}));
 }
 
 void MenuScene::renameWithFade(void (MenuScene::*rename)()) {
@@ -316,8 +323,7 @@ void MenuScene::playCallback(engine::Ref*) {
     mainMenu_->setEnabled(false);
     fade(topBar_, 150);
     headerLabel_->stopAllActions();
-    headerLabel_->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(0.25f, 1.25f), engine::ScaleTo::create(0.25f, 0.65f)}));
+    pulseHeader();
     headerLabel_->runAction(engine::FadeTo::create(kFade, 255));
     selectionMenu_->setEnabled(true);
     fade(selectionMenu_, 255);

@@ -201,6 +201,9 @@ private:
     static void blink(engine::Node* node, uint8_t first, uint8_t second);
     static void setArrowEnabled(engine::MenuItemSprite* arrow, bool enabled);
     void swapHeader(const char* phrase);
+    // The header's resting scale: 0.65, less when its text would reach the bar's buttons.
+    float headerScale() const;
+    void pulseHeader();
     void renameWithFade(void (MenuScene::*rename)());
     void pushScreen(engine::Scene* screen);
     PopUp* openDialog(const std::string& text, const std::vector<engine::Menu*>& menus, void (MenuScene::*accept)());
@@ -251,6 +254,7 @@ private:
     engine::Label* headerLabel_ = nullptr;
     engine::Menu* selectionMenu_ = nullptr;
     engine::MenuItemSprite* backButton_ = nullptr;
+    engine::MenuItemSprite* driverButton_ = nullptr;
     engine::Sprite* soundSprite_ = nullptr;
     engine::MenuItemSprite* nextArrow_ = nullptr;
     engine::MenuItemSprite* prevArrow_ = nullptr;

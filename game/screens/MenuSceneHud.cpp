@@ -1,4 +1,5 @@
 // The screen elements of the menu, laid out from the screen anchor points and each other's sizes.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/ColorLayer.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr const char* kFont = "fonts/main_font.fnt";
 
 double W() { return ScreenPoints::width; }
+// Our font breaks a line inside a word that does not fit, so the labels holding one word or number get a
+// line as wide as the screen instead of 128 points.
+const double kWideLine = 480.0;
+constexpr float kHeaderScale = 0.65f;
 double H() { return ScreenPoints::height; }
 float f(double v) { return static_cast<float>(v); }
 float halfW(const engine::Node* n) { return n->contentSize().width / 2.f; }
@@ -123,7 +128,7 @@ bool MenuScene::buildTitleElements() {
 
 bool MenuScene::buildTopBar() {
     topBar_ = engine::ColorLayer::create({100, 100, 100, 0}, f(W()), kTopBarHeight);
-    headerLabel_ = makeLabel(phrases_->getPhrase("select_vehicle"), 128, 0.65f, 0);
+    headerLabel_ = makeLabel(phrases_->getPhrase("select_vehicle"), kWideLine, kHeaderScale, 0);
     if (!topBar_ || !headerLabel_) return false;
     topBar_->setPosition(ScreenPoints::tl.x, ScreenPoints::tl.y - kTopBarHeight);
     addChild(topBar_, 2);
@@ -145,7 +150,7 @@ bool MenuScene::buildSelectionElements() {
                                          : nullptr;
     MenuItemSprite* shop = item("menu_shop_up.png", "menu_shop_down.png", &MenuScene::shopCallback);
     MenuItemSprite* achi = item("menu_achi_up.png", "menu_achi_down.png", &MenuScene::achiCallback);
-    MenuItemSprite* driver = item("menu_driver_up.png", "menu_driver_down.png", &MenuScene::driverCallback);
+    driverButton_ = item("menu_driver_up.png", "menu_driver_down.png", &MenuScene::driverCallback);
     nextArrow_ = item("menu_arrow_up.png", "menu_arrow_down.png", &MenuScene::nextCallback);
     engine::Sprite* prevUp = frameSprite("menu_arrow_up.png");
     engine::Sprite* prevDown = frameSprite("menu_arrow_down.png");
@@ -154,18 +159,18 @@ bool MenuScene::buildSelectionElements() {
         prevDown->setFlipX(true);
         prevArrow_ = MenuItemSprite::create(prevUp, prevDown, [this](engine::MenuItem* s) { prevCallback(s); });
     }
-    coinLabel_ = makeLabel("", 128, 0.5f, 0);
+    coinLabel_ = makeLabel("", kWideLine, 0.5f, 0);
     coinIcon_ = frameSprite("ostrel_coin.png", 0.6f, 0);
     nameLabel_ = makeLabel(phrases_->getPhrase("vehicle_jeep"), W(), 0.75f, 0);
     tapHint_ = makeLabel(phrases_->getPhrase("tap_to_pick"), W(), 0.45f, 0);
     lockIcon_ = frameSprite("menu_lock.png", 1.f, 0);
     pickIcon_ = frameSprite("menu_play_big_up.png", 0.5f, 0);
     priceCoinIcon_ = frameSprite("ostrel_coin.png", 0.65f, 0);
-    priceLabel_ = makeLabel("", 128, 0.6f, 0);
+    priceLabel_ = makeLabel("", kWideLine, 0.6f, 0);
     recordLabel_ = makeLabel("0", W(), 0.45f, 0);
     starIcon_ = frameSprite("star.png", 0.65f, 0);
     starCountLabel_ = makeLabel("", W(), 0.45f, 0);
-    if (!backButton_ || !sound || !shop || !achi || !driver || !nextArrow_ || !prevArrow_ || !coinLabel_ ||
+    if (!backButton_ || !sound || !shop || !achi || !driverButton_ || !nextArrow_ || !prevArrow_ || !coinLabel_ ||
         !coinIcon_ || !nameLabel_ || !tapHint_ || !lockIcon_ || !pickIcon_ || !priceCoinIcon_ || !priceLabel_ ||
         !recordLabel_ || !starIcon_ || !starCountLabel_) {
         return false;
@@ -177,12 +182,12 @@ bool MenuScene::buildSelectionElements() {
     sound->setPosition(f(tr.x - halfW(sound) - 0.01 * W()), barY);
     shop->setPosition(besideX(sound, shop, -1), barY);
     achi->setPosition(besideX(shop, achi, -1), barY);
-    driver->setPosition(besideX(achi, driver, -1), barY);
+    driverButton_->setPosition(besideX(achi, driverButton_, -1), barY);
     nextArrow_->setPosition(f(ScreenPoints::rm.x - halfW(nextArrow_) - 0.02 * W()), ScreenPoints::rm.y);
     prevArrow_->setPosition(f(ScreenPoints::lm.x + halfW(prevArrow_) + 0.02 * W()), ScreenPoints::lm.y);
     prevArrow_->setOpacity(0);
     prevArrow_->setEnabled(false);
-    selectionMenu_ = engine::Menu::create({backButton_, sound, shop, achi, driver, nextArrow_, prevArrow_});
+    selectionMenu_ = engine::Menu::create({backButton_, sound, shop, achi, driverButton_, nextArrow_, prevArrow_});
     selectionMenu_->setPosition(0.f, 0.f);
     selectionMenu_->setOpacity(0);
     selectionMenu_->setEnabled(false);
@@ -291,4 +296,14 @@ void MenuScene::placePriceLabel() {
     priceLabel_->setPosition(
         f(priceCoinIcon_->position().x - scaledHalfW(priceCoinIcon_) - scaledHalfW(priceLabel_) - 0.01 * W()),
         priceCoinIcon_->position().y);
+}
+
+float MenuScene::headerScale() const {
+    // Centred on the bar, between the coin counter and the driver button, with a 1 % margin each side.
+    const double left = coinIcon_->position().x + scaledHalfW(coinIcon_) + 0.01 * W();
+    const double right = driverButton_->position().x - halfW(driverButton_) - 0.01 * W();
+    const double halfRoom = std::min(ScreenPoints::tm.x - left, right - ScreenPoints::tm.x);
+    const double width = headerLabel_->contentSize().width;
+    if (width <= 0.0 || halfRoom <= 0.0) return kHeaderScale;
+    return f(std::min<double>(kHeaderScale, 2.0 * halfRoom / width));
 }
