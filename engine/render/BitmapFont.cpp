@@ -351,23 +351,14 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
                     current.assign(word);
                     pen = alone;
                 } else {
-                    // The word alone is too wide: cut it where the line is full.
+                    // A word wider than the line keeps a line of its own and runs past the width:
+                    // counters and names read whole, never split between letters.
                     if (!current.empty()) {
                         trimRight(current);
                         lines.push_back(std::move(current));
                     }
-                    current.clear();
-                    pen = Pen{};
-                    for (char32_t c : word) {
-                        Pen next = advance(pen, c);
-                        if (!current.empty() && next.width() > wrapWidth) {
-                            lines.push_back(std::move(current));
-                            current.clear();
-                            next = advance(Pen{}, c);
-                        }
-                        current += c;
-                        pen = next;
-                    }
+                    current.assign(word);
+                    pen = alone;
                 }
                 i = wordEnd + 1;
             }
@@ -386,7 +377,8 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
         widths.push_back(measure(line));
         widest = std::max(widest, widths.back());
     }
-    out.size = Size(wrapWidth > 0.f ? wrapWidth : widest, lineHeightPt * float(lines.size()));
+    // The text's own size: layouts place labels by the width their words take, not by the wrap width.
+    out.size = Size(widest, lineHeightPt * float(lines.size()));
     for (size_t li = 0; li < lines.size(); ++li) {
         float x = 0.f;
         if (alignment == TextAlignment::Center) x = (out.size.width - widths[li]) * 0.5f;

@@ -100,9 +100,13 @@ TEST_F(BitmapFontTest, WrapsAtSpacesAndAlignsEachLine) {
         EXPECT_EQ(t.glyphs[4].quad.origin, Vec2(c.secondLineX, 2.f));
         EXPECT_EQ(t.glyphs[0].quad.origin.y, 16.f);
     }
-    TextLayout longWord = font->layout("AAAAAAAA", 20.f);  // no space to break at: cut where full
-    EXPECT_EQ(longWord.lines, 4u);
-    EXPECT_EQ(longWord.glyphs.size(), 8u);
+    // The size is the text's own, not the wrap width.
+    EXPECT_EQ(font->layout("AB AB AB", 40.f).size, Size(30, 28));
+    // A word wider than the line is never split: it keeps a line of its own.
+    TextLayout longWord = font->layout("AB AAAAAAAA AB", 20.f);
+    EXPECT_EQ(longWord.lines, 3u);
+    EXPECT_EQ(longWord.glyphs.size(), 12u);
+    EXPECT_GT(longWord.size.width, 20.f);
 }
 
 TEST_F(BitmapFontTest, ContentScaleTurnsPixelsIntoPoints) {

@@ -41,7 +41,7 @@ TEST_F(LabelTest, ContentSizeFollowsTheTextAtOnce) {
     label->setLineWidth(30.f);
     EXPECT_EQ(label->contentSize(), Size(30, 28));
     label->setString("");
-    EXPECT_EQ(label->contentSize(), Size(30, 14));
+    EXPECT_EQ(label->contentSize(), Size(0, 14));
     EXPECT_EQ(Label::create("x", "fonts/none.fnt"), nullptr);
 }
 
