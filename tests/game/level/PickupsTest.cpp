@@ -2,6 +2,7 @@
 // and air time paid per second.
 #include "tests/game/level/LevelTestSupport.h"
 
+#include "game/level/ContactListener.h"
 #include "game/level/Star.h"
 #include "game/overlays/UiLayer.h"
 
@@ -35,6 +36,13 @@ TEST_F(Pickups, CoinsCountWithTheMultiplierAndGoOnce) {
         b2Body* coin = pickupBody(SimpleLevel::kCoinTag);
         ASSERT_NE(coin, nullptr);
         bringToChassis(coin);
+        // Stepped here so that the contacts are recorded before the level's next pass: the chassis
+        // touches the coin with several fixtures, and the coin still counts once.
+        run->getWorld()->Step(kFrame, 8, 3);
+        size_t touches = 0;
+        for (const MyContact& contact : run->getContactListener()->contacts())
+            touches += contact.fixtureA->GetBody() == coin || contact.fixtureB->GetBody() == coin;
+        EXPECT_GE(touches, 2u);
         frames(3);
         EXPECT_EQ(run->getRunCoins(), c.coins) << c.metres << " m";
         EXPECT_EQ(run->getHud()->getCoinLabel() != nullptr, true);
