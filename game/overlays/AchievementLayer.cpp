@@ -9,7 +9,6 @@
 #include "engine/render/Sprite.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/OverlayFrame.h"
-#include "game/overlays/TextWidth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
@@ -97,7 +96,7 @@ bool AchievementLayer::showAchievement(const std::string& key) {
     label->setScale(kTextScale);
     addChild(label, 3);
 
-    const engine::Size labelSize{textWidth(label), label->contentSize().height};
+    const engine::Size labelSize{label->contentSize().width, label->contentSize().height};
     const engine::Size tabSize = tab_->contentSize();
     const engine::Size boxSize{labelSize.width * kTextScale + tabSize.width + 30.f,
                                std::max(labelSize.height * kTextScale, tabSize.height) + 20.f};

@@ -13,7 +13,6 @@
 #include "game/app/PlatformServices.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/PopUp.h"
-#include "game/overlays/TextWidth.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
@@ -121,7 +120,7 @@ bool EndGameLayer::init() {
 
     rankingsLabel_->setString(langManager_->getPhrase("rankings"));
     rankingsLabel_->setOpacity(0);
-    rankingsLabel_->setPosition(arrow_->position().x - halfWidth(arrow_) - textWidth(rankingsLabel_) / 2.f * kSmallScale -
+    rankingsLabel_->setPosition(arrow_->position().x - halfWidth(arrow_) - rankingsLabel_->contentSize().width / 2.f * kSmallScale -
                                     fractionOfWidth(0.01),
                                 buttonY);
     return true;

@@ -10,7 +10,6 @@
 #include "engine/render/MenuItem.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/OverlayFrame.h"
-#include "game/overlays/TextWidth.h"
 #include "game/progress/GameManager.h"
 
 namespace {
@@ -84,7 +83,7 @@ void PopUp::show(const char* text, const std::vector<engine::Menu*>& menus, engi
     }
 
     label_->setString(text ? text : "");
-    const engine::Size text2{textWidth(label_) * kTextScale, label_->contentSize().height * kTextScale};
+    const engine::Size text2{label_->contentSize().width * kTextScale, label_->contentSize().height * kTextScale};
     const float b = cancel ? cancel->contentSize().height : 0.f;
     const engine::Size boxSize{std::max(text2.width, 2.f * b + 40.f) + 30.f,
                                text2.height + 20.f + (singleButton_ ? 0.5f * b : b)};

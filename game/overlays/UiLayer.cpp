@@ -20,9 +20,7 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kFont = "fonts/main_font.fnt";
-// No wrapping: the engine breaks a word longer than the line width, which would split a coin count of a
-// few digits over two lines.
-constexpr float kLabelLineWidth = 0.f;
+constexpr float kLabelLineWidth = 64.f;
 constexpr float kCounterScale = 0.65f;
 constexpr float kCounterPulseScale = 0.85f;
 constexpr float kAirPulseScale = 1.2f;

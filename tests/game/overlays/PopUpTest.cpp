@@ -6,7 +6,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
-#include "game/overlays/TextWidth.h"
 #include "tests/game/overlays/OverlayFixture.h"
 
 namespace overlaytest {
@@ -82,7 +81,7 @@ TEST_F(PopUpTest, BoxAndButtonsForOneOrTwoButtons) {
     const std::string longText(60, 'W');
     PopUp* wide = open(longText.c_str(), true);
     ASSERT_NE(wide, nullptr);
-    EXPECT_FLOAT_EQ(wide->getBox()->contentSize().width, textWidth(wide->getLabel()) * 0.5f + 30.f);
+    EXPECT_FLOAT_EQ(wide->getBox()->contentSize().width, wide->getLabel()->contentSize().width * 0.5f + 30.f);
     EXPECT_GT(wide->getBox()->contentSize().width, 2 * b + 70.f);
 }
 
