@@ -471,3 +471,49 @@ TEST_F(MenuTest, ARunStoresTheChoiceAndComingBackRefreshesCoinsAndRecord) {
 
 }  // namespace
 }  // namespace menutest
+
+namespace menutest {
+namespace {
+
+struct Navigation {
+    const char* name;
+    void (*press)(MenuScene&);
+};
+
+class MenuNavigation : public MenuTest, public testing::WithParamInterface<Navigation> {};
+
+TEST_P(MenuNavigation, PushesTheScreenWithInputOffAndComesBackToTheSameState) {
+    MenuScene* m = startAtTitle();
+    ASSERT_NE(m, nullptr);
+    m->playCallback(nullptr);
+    seconds(0.6f);
+    engine::Scene* menuScene = director.runningScene();
+    GetParam().press(*m);
+    frames(1);
+    EXPECT_FALSE(m->isTouchEnabled() || m->isBackKeyEnabled());
+    seconds(1.1f);
+    EXPECT_EQ(director.sceneStackSize(), 2u);
+    EXPECT_NE(director.runningScene(), menuScene);
+    director.popSceneWithFade(MenuScene::kScreenFade);
+    seconds(1.1f);
+    EXPECT_EQ(director.runningScene(), menuScene);
+    EXPECT_EQ(m->getState(), MenuScene::kVehicleSelection);
+    EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MenuNavigation,
+    testing::Values(Navigation{"shop", [](MenuScene& m) { m.shopCallback(nullptr); }},
+                    Navigation{"achievements", [](MenuScene& m) { m.achiCallback(nullptr); }},
+                    Navigation{"driver", [](MenuScene& m) { m.driverCallback(nullptr); }},
+                    Navigation{"credits", [](MenuScene& m) { m.infoCallback(nullptr); }},
+                    // A tap on the coin counter is a shortcut to the shop.
+                    Navigation{"coins", [](MenuScene& m) {
+                                   const engine::Vec2 at = m.getCoinIcon()->position();
+                                   engine::InputDispatcher::shared().touches(engine::TouchPhase::Began, {{3, at}});
+                                   engine::InputDispatcher::shared().touches(engine::TouchPhase::Ended, {{3, at}});
+                               }}),
+    [](const testing::TestParamInfo<Navigation>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace menutest
