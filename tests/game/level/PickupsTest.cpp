@@ -124,5 +124,22 @@ TEST_F(Pickups, AirTimePaysFiftyThenAHundredMoreAndStopsOnLanding) {
     EXPECT_EQ(run->getRunCoins(), paid) << "nothing is paid on the ground";
 }
 
+TEST_F(Pickups, AWheelOnABridgePlankRaisesNoDustWhileOneOnTheGroundDoes) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    Vehicle& jeep = *run->getVehicle();
+    b2Body* plank = pickupBody(SimpleLevel::kBridgePlankTag);
+    ASSERT_NE(plank, nullptr);
+    // The plank under the rear wheel only, its top 0.2 m above the ground.
+    plank->SetTransform(b2Vec2(jeep.getRearWheel()->GetPosition().x, 0.1f), 0.f);
+    moveVehicle(jeep, 0.f, 0.3f);
+    seconds(1.f);
+    const VehicleState state = jeep.state();
+    EXPECT_FALSE(state.inAir);
+    EXPECT_FALSE(state.rearWheelOnGround) << "a plank is no ground for dust";
+    EXPECT_TRUE(state.frontWheelOnGround);
+    EXPECT_FALSE(run->isFinished());
+}
+
 }  // namespace
 }  // namespace leveltest
