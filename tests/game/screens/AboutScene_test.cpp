@@ -87,6 +87,13 @@ TEST_F(AboutSceneTest, OpensWithTheLogoUnderTheHeaderAndTheCreditsBelowIt) {
     engine::Label* credits = screen->getCreditsLabel();
     const engine::Vec2 creditsBottom = credits->convertToWorldSpace({0.f, 0.f});
     EXPECT_LT(creditsBottom.y, 0.f);
+    // No line is wider than the column, so none wraps into a stray extra line.
+    std::istringstream lines(AboutScene::creditsText());
+    for (std::string line; std::getline(lines, line);) {
+        engine::Label* single = engine::Label::createWithFont(line, credits->font());
+        EXPECT_LE(single->contentSize().width, credits->lineWidth()) << line;
+    }
+
     const engine::Vec2 before = view->contentOffset();
     dragView(view, 0.f, 100.f);
     EXPECT_GT(view->contentOffset().y, before.y + 50.f);
