@@ -1,6 +1,5 @@
 #include "engine/io/PropertyList.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,66 +7,11 @@
 
 #include <pugixml.hpp>
 
+#include "engine/io/Base64.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
 namespace {
-
-constexpr int8_t kInvalid = -1;
-constexpr int8_t kSpace = -2;
-constexpr int8_t kPad = -3;
-
-constexpr std::array<int8_t, 256> makeTable() {
-    std::array<int8_t, 256> t{};
-    for (auto& v : t) v = kInvalid;
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (size_t i = 0; i < alphabet.size(); ++i)
-        t[static_cast<uint8_t>(alphabet[i])] = static_cast<int8_t>(i);
-    for (char c : std::string_view(" \t\r\n\f\v")) t[static_cast<uint8_t>(c)] = kSpace;
-    t[static_cast<uint8_t>('=')] = kPad;
-    return t;
-}
-
-constexpr std::array<int8_t, 256> kTable = makeTable();
-
-// Whitespace is skipped and padding optional; any other stray character makes the data invalid.
-std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    uint32_t bits = 0;
-    int count = 0;  // sextets gathered in the current quantum
-    bool padded = false;
-    for (char ch : text) {
-        const int8_t v = kTable[static_cast<uint8_t>(ch)];
-        if (v == kSpace)
-            continue;
-        if (v == kInvalid)
-            return std::nullopt;
-        if (v == kPad) {
-            padded = true;
-            continue;
-        }
-        if (padded)
-            return std::nullopt;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        if (++count == 4) {
-            out.push_back(static_cast<uint8_t>(bits >> 16));
-            out.push_back(static_cast<uint8_t>(bits >> 8));
-            out.push_back(static_cast<uint8_t>(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 1)
-        return std::nullopt;
-    if (count == 2) {
-        out.push_back(static_cast<uint8_t>(bits >> 4));
-    } else if (count == 3) {
-        out.push_back(static_cast<uint8_t>(bits >> 10));
-        out.push_back(static_cast<uint8_t>(bits >> 2));
-    }
-    return out;
-}
 
 const PlistDict kEmptyDict;
 const PlistArray kEmptyArray;

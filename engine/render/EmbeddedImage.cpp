@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/Base64.h"
+#include "engine/io/Base64.h"
 #include "engine/render/Inflate.h"
 #include "engine/render/TiffImage.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/Base64.h"
+#include "engine/io/Base64.h"
 #include "engine/render/EmbeddedImage.h"
 #include "engine/render/Inflate.h"
 #include "engine/render/ParticleConfig.h"

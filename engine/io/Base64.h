@@ -1,6 +1,6 @@
 #pragma once
-// Base64 (RFC 4648, standard alphabet) as particle files embed their images: line breaks and other
-// whitespace between the characters are allowed, padding is optional.
+// Base64 (RFC 4648, standard alphabet) as property lists and particle files carry binary data: line
+// breaks and other whitespace between the characters are allowed, padding is optional.
 
 #include <cstdint>
 #include <optional>

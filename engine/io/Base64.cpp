@@ -1,4 +1,4 @@
-#include "engine/render/Base64.h"
+#include "engine/io/Base64.h"
 
 #include <array>
 
