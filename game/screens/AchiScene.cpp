@@ -172,11 +172,15 @@ void AchiScene::initAchievements() {
         engine::Label* rewardLabel =
             engine::Label::create("+" + std::to_string(reward), kFont, 0.f, engine::TextAlignment::Center);
         engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("ostrel_coin.png");
-        engine::Label* name = engine::Label::create(langManager_->getPhrase(*key), kFont, toFloat(listWidth - kMarkStrip),
+        // The line width counts in the label's own units, before its half scale: the text area left of
+        // the separator, less a margin, is twice as wide in those units.
+        constexpr double kNameScale = 0.5;
+        engine::Label* name = engine::Label::create(langManager_->getPhrase(*key), kFont,
+                                                    toFloat((listWidth - kMarkStrip - 0.04 * W) / kNameScale),
                                                     engine::TextAlignment::Center);
         if (!rewardLabel || !name) continue;
         rewardLabel->setScale(0.5f);
-        name->setScale(0.5f);
+        name->setScale(toFloat(kNameScale));
         const engine::Size coinSize = coin ? coin->contentSize() : engine::Size{};
         if (coin) coin->setScale(0.5f);
 
