@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/core/EventLog.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/PhysicsDebugDraw.h"
 #include "engine/render/SpriteBatch.h"
@@ -168,6 +169,9 @@ void SimpleLevel::onEnter() {
     gameManager_->playGameMusic();
     hud_->showInfo();
     if (vehicle_) vehicle_->start();
+    engine::EventLog::emit("run_started", {{"level", gameManager_->getActiveLevelID()},
+                                           {"vehicle", gameManager_->getActiveVehicleID()},
+                                           {"record", record_}});
 }
 
 void SimpleLevel::onEnterTransitionDidFinish() {
@@ -182,7 +186,12 @@ void SimpleLevel::onEnterTransitionDidFinish() {
 void SimpleLevel::onExitTransitionDidStart() {
     engine::Layer::onExitTransitionDidStart();
     if (vehicle_) vehicle_->stopEngineSound();
-    if (!gameManager_->getSyncFinished()) creditRun();
+    if (!gameManager_->getSyncFinished()) {
+        creditRun();
+    } else if (!credited_) {
+        credited_ = true;
+        engine::EventLog::emit("run_not_credited", {{"reason", "cloud_sync_finished"}});
+    }
 }
 
 void SimpleLevel::creditRun() {
@@ -195,6 +204,13 @@ void SimpleLevel::creditRun() {
                                  static_cast<uint32_t>(airSecondsTotal_), 0);
     achievementListener_->saveState();
     gameManager_->saveToCloud();
+    Json::Value stars(Json::arrayValue);
+    for (int number : collectedStarIds_) stars.append(number);
+    engine::EventLog::emit("run_credited", {{"distance", distance_},
+                                            {"record", recordBeaten_ ? distance_ : record_},
+                                            {"coins", runCoins_},
+                                            {"stars", stars},
+                                            {"achievements", achievementsCompleted_}});
 }
 
 // --- the loop
@@ -304,9 +320,11 @@ void SimpleLevel::handleAchievements(float dt) {
                                                    static_cast<int32_t>(dt * 1000.f));
     for (const std::string& key : keys) {
         achievementToasts_->addNewKey(key);
-        runCoins_ += static_cast<int>(gameManager_->getAchievementCoins(key));
+        const uint32_t reward = gameManager_->getAchievementCoins(key);
+        runCoins_ += static_cast<int>(reward);
         ++achievementsCompleted_;
         hud_->updateCoinLabel(runCoins_);
+        engine::EventLog::emit("achievement_completed", {{"key", key}, {"reward", reward}});
     }
 }
 
@@ -348,6 +366,14 @@ void SimpleLevel::finishGame() {
 }
 
 void SimpleLevel::endGameSelector() {
+    const char* reason = !timeUp_ ? "crash" : distance_ >= mapLength_ ? "map_end" : "timeup";
+    engine::EventLog::emit("run_ended", {{"reason", reason},
+                                         {"distance", distance_},
+                                         {"coins", runCoins_},
+                                         {"stars", starsCollected_},
+                                         {"achievements", achievementsCompleted_},
+                                         {"record_beaten", recordBeaten_},
+                                         {"time_left", timeLeft_}});
     hud_->showEndGame(distance_, runCoins_, starsCollected_, achievementsCompleted_, recordBeaten_, timeUp_, mapLength_);
     unscheduleAllCallbacks();
     gameLayer_->stopAllActions();

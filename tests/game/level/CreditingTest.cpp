@@ -2,6 +2,11 @@
 // the achievements it completed on the way.
 #include "tests/game/level/LevelTestSupport.h"
 
+#include <json/reader.h>
+
+#include <sstream>
+
+#include "engine/core/EventLog.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/overlays/AchievementLayer.h"
 
@@ -63,6 +68,56 @@ TEST_F(Crediting, AchievementsCompletedInTheRunAreToastedPaidAndSaved) {
     EXPECT_TRUE(progress().getAchievementStatus("a_overall_dist_1000"));
     EXPECT_EQ(progress().getCoins(), 500u);
     EXPECT_EQ(progress().a_getOverallDistance(), 1010u);
+}
+
+// The event log's lines of the given event, parsed.
+std::vector<Json::Value> eventsNamed(const std::string& log, const std::string& name) {
+    std::vector<Json::Value> found;
+    std::istringstream lines(log);
+    std::string line;
+    Json::CharReaderBuilder builder;
+    while (std::getline(lines, line)) {
+        Json::Value value;
+        std::string errors;
+        std::istringstream in(line);
+        if (Json::parseFromStream(builder, in, &value, &errors) && value["event"].asString() == name)
+            found.push_back(value);
+    }
+    return found;
+}
+
+TEST_F(Crediting, TheEventLogTellsTheStartTheEndWithItsSummaryAndTheCredit) {
+    std::ostringstream log;
+    engine::EventLog::setStream(&log);
+    for (bool restored : {false, true}) {
+        log.str("");
+        TestLevel* run = startRun();
+        ASSERT_NE(run, nullptr);
+        placeAtDistance(*run->getVehicle(), 120);
+        frames(1);
+        bringToChassis(pickupBody(SimpleLevel::kCoinTag));
+        frames(2);
+        run->finishGame();
+        seconds(0.6f);
+        progress().setSyncFinished(restored);
+        leaveRun();
+        const std::string text = log.str();
+        ASSERT_EQ(eventsNamed(text, "run_started").size(), 1u) << text;
+        const std::vector<Json::Value> ended = eventsNamed(text, "run_ended");
+        ASSERT_EQ(ended.size(), 1u) << text;
+        EXPECT_EQ(ended[0]["reason"].asString(), "crash");
+        EXPECT_EQ(ended[0]["distance"].asInt(), 120);
+        EXPECT_EQ(ended[0]["coins"].asInt(), 5);
+        EXPECT_EQ(ended[0]["record_beaten"].asBool(), !restored) << "the first run set the record to 120";
+        const std::vector<Json::Value> credited = eventsNamed(text, "run_credited");
+        EXPECT_EQ(credited.size(), restored ? 0u : 1u) << text;
+        if (!credited.empty()) {
+            EXPECT_EQ(credited[0]["coins"].asInt(), 5);
+            EXPECT_EQ(credited[0]["record"].asInt(), 120);
+        }
+        EXPECT_EQ(eventsNamed(text, "run_not_credited").size(), restored ? 1u : 0u) << text;
+    }
+    engine::EventLog::setStream(nullptr);
 }
 
 }  // namespace
