@@ -444,29 +444,30 @@ TEST_F(MenuTest, QuittingThroughTheDialogEndsTheDirector) {
     EXPECT_EQ(director.sceneStackSize(), 0u);
 }
 
-TEST_F(MenuTest, ARunStoresTheChoiceAndComingBackRefreshesCoinsAndRecord) {
+TEST_F(MenuTest, ARunStoresTheChosenVehicleAndLandscape) {
+    loadSheets();
+    progress().setVehicleUnlocked(2);
+    progress().setLevelUnlocked(1);
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
     m->playCallback(nullptr);
+    m->nextCar();
+    for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+    m->nextCar();
+    for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
     tapShowcase();
     seconds(1.1f);
+    m->nextLevel();
+    seconds(0.7f);
     tapShowcase();
     seconds(1.1f);
+    ASSERT_EQ(m->getState(), MenuScene::kUpgrades);
     m->startGameCallback(nullptr);
     frames(1);
     EXPECT_FALSE(m->isTouchEnabled() || m->isBackKeyEnabled());
-    EXPECT_EQ(progress().getActiveLevelID(), 0);
-    EXPECT_EQ(progress().getActiveVehicleID(), 0);
+    EXPECT_EQ(progress().getActiveVehicleID(), 2);
+    EXPECT_EQ(progress().getActiveLevelID(), 1);
     EXPECT_EQ(director.sceneStackSize(), 2u);
-
-    // Back from the run (or any pushed screen) with coins earned on the way.
-    progress().addCoins(1234);
-    director.popSceneWithFade(MenuScene::kScreenFade);
-    seconds(2.5f);  // the push's fade first, then the pop's
-    EXPECT_EQ(director.sceneStackSize(), 1u);
-    EXPECT_EQ(m->getCoinLabel()->string(), "1234");
-    EXPECT_EQ(m->getState(), MenuScene::kUpgrades) << "the menu keeps its state while covered";
-    EXPECT_TRUE(m->isTouchEnabled());
 }
 
 }  // namespace
@@ -494,9 +495,15 @@ TEST_P(MenuNavigation, PushesTheScreenWithInputOffAndComesBackToTheSameState) {
     seconds(1.1f);
     EXPECT_EQ(director.sceneStackSize(), 2u);
     EXPECT_NE(director.runningScene(), menuScene);
+    // Coins and a record earned meanwhile show at once.
+    progress().addCoins(1234);
+    progress().setActiveLevelID(0);
+    progress().setRecord(321);
     director.popSceneWithFade(MenuScene::kScreenFade);
     seconds(1.1f);
     EXPECT_EQ(director.runningScene(), menuScene);
+    EXPECT_EQ(m->getCoinLabel()->string(), "1234");
+    EXPECT_EQ(m->getRecordLabel()->string(), std::string(phrase("record")) + ": 321m");
     EXPECT_EQ(m->getState(), MenuScene::kVehicleSelection);
     EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled());
 }
