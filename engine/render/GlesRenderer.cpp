@@ -247,6 +247,9 @@ void GlesRenderer::endFrame() {
     clips_.clear();
     glDisable(GL_SCISSOR_TEST);
     drawCalls_ = drawCallsThisFrame_;
+    // Hand the frame to the driver. An offscreen frame is never swapped, and a driver that is never
+    // flushed keeps every frame's orphaned vertex buffers queued: memory grows with game time.
+    glFlush();
 }
 
 bool GlesRenderer::readPixels(Image& out) const {
