@@ -148,6 +148,7 @@ void MenuScene::onEnterTransitionDidFinish() {
 }
 
 void MenuScene::update(float dt) {
+    if (inputPending_ && !getOpenDialog()) enableTouchSelector();
     renderFullStep();
     world_->Step(dt, 8, 3);
     if (progress_->getIsLoggedIn() != shownLoginState_) {
@@ -192,13 +193,19 @@ void MenuScene::blink(engine::Node* node, uint8_t first, uint8_t second) {
 void MenuScene::setArrowEnabled(engine::MenuItemSprite* arrow, bool enabled) { arrow->setEnabled(enabled); }
 
 void MenuScene::enableTouchSelector() {
-    // An open dialog gives input back itself when it goes; a header swap ending meanwhile must not.
-    if (getOpenDialog()) return;
+    // A dialog hands back the input it found when it opened; a header swap ending under it waits for it
+    // to go rather than letting touches and the back key reach the menu behind the dialog.
+    if (getOpenDialog()) {
+        inputPending_ = true;
+        return;
+    }
+    inputPending_ = false;
     setTouchEnabled(true);
     setBackKeyEnabled(true);
 }
 
 void MenuScene::disableTouchSelector() {
+    inputPending_ = false;
     setTouchEnabled(false);
     setBackKeyEnabled(false);
 }

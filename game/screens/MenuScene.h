@@ -277,6 +277,7 @@ private:
     std::array<engine::Label*, 4> upgradePriceLabels_{};
     engine::RefPtr<PopUp> lastDialog_;
 
+    bool inputPending_ = false;  // to be switched on once the open dialog has gone
     bool introStarted_ = false;
     bool movingToNext_ = false;
     bool movingToPrevious_ = false;

@@ -317,6 +317,23 @@ TEST_F(MenuTest, UpgradeFromFourteenToFifteenIsTheLast) {
     EXPECT_EQ(gm.getSuspLevel(0), 0);
 }
 
+TEST_F(MenuTest, ADialogOpenedDuringAHeaderSwapKeepsInputOffUntilItGoesThenGivesItBack) {
+    MenuScene* m = startAtTitle();
+    ASSERT_NE(m, nullptr);
+    m->playCallback(nullptr);
+    tapShowcase();
+    seconds(1.1f);
+    tapShowcase();  // to the upgrades: the header swaps for a second, input off
+    m->engineCallback(nullptr);
+    ASSERT_NE(m->getOpenDialog(), nullptr);
+    seconds(1.5f);
+    EXPECT_FALSE(m->isTouchEnabled() || m->isBackKeyEnabled()) << "nothing reaches the menu behind the dialog";
+    m->getOpenDialog()->cancelCallback(nullptr);
+    seconds(0.3f);
+    EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled());
+    EXPECT_TRUE(m->getUpgradeMenu()->isEnabled());
+}
+
 TEST_F(MenuTest, TheFifthLifetimeUpgradeCompletesItsAchievementOnce) {
     loadSheets();
     GameManager& gm = progress();
