@@ -1,10 +1,15 @@
 #pragma once
-// What the host runs once the engine is set up. Until the game library starts itself this is the engine
-// demo; the swap to the game's entry point happens in FirstScene.cpp alone.
+// What the host runs once the engine is set up: the game through its own renderer entry, as the phone's
+// renderer starts it, or (--demo) the engine demo.
+
+#include "hosts/desktop/HostOptions.h"
 
 namespace host {
 
-// frameWidth/Height: the frame in pixels, fixed for the whole run.
-void startFirstScene(int frameWidth, int frameHeight);
+// The frame in pixels is fixed for the whole run. With --run the game goes straight into that run.
+void startFirstScene(const HostOptions& options);
+
+// The renderer entry's second case: the GL context was made again.
+void announceNewGlContext(const HostOptions& options);
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "hosts/desktop/FirstScene.h"
+#include "hosts/desktop/LocalPlatform.h"
 #include "hosts/desktop/MenuItemFinder.h"
 
 namespace host {
@@ -27,7 +28,8 @@ void sendTouch(engine::TouchPhase phase, int id, float x, float y) {
 
 }  // namespace
 
-GameHost::GameHost(const HostOptions& options) : options_(options) {}
+GameHost::GameHost(const HostOptions& options)
+    : options_(options), autopilot_(options.frameWidth, options.frameHeight) {}
 
 GameHost::~GameHost() {
     if (!started_) return;
@@ -39,6 +41,8 @@ GameHost::~GameHost() {
     engine::SpriteFrameCache::shared().removeAll();
     engine::TextureCache::shared().removeAll();
     engine::AudioEngine::end();
+    // Last: a run leaving at exit still credits itself, saving to the cloud through the platform.
+    platform_.reset();
 }
 
 bool GameHost::start(std::string& error) {
@@ -54,15 +58,25 @@ bool GameHost::start(std::string& error) {
         return false;
     }
 
+    LocalPlatform::Settings platform;
+    platform.storePath = options_.storePath;
+    platform.clipboard = !options_.headless;
+    platform.offerCoins = options_.offerCoins;
+    platform_ = std::make_unique<LocalPlatform>(platform);
+    if (!platform_->install(error)) return false;
+
     auto& director = engine::Director::getInstance();
     director.setFrameSize(float(options_.frameWidth), float(options_.frameHeight));
     director.setAnimationInterval(1.0 / 60.0);
     started_ = true;
-    startFirstScene(options_.frameWidth, options_.frameHeight);
+    startFirstScene(options_);
     return true;
 }
 
-void GameHost::frame(double dt) { engine::Director::getInstance().mainLoop(static_cast<float>(dt)); }
+void GameHost::frame(double dt) {
+    autopilot_.beforeFrame(*this);
+    engine::Director::getInstance().mainLoop(static_cast<float>(dt));
+}
 
 bool GameHost::wantsToQuit() const { return quit_ || engine::Director::getInstance().hasEnded(); }
 
@@ -109,10 +123,11 @@ void GameHost::requestScreenshot(const std::string& path) { screenshots_.push_ba
 
 std::vector<std::string> GameHost::takeScreenshotRequests() { return std::exchange(screenshots_, {}); }
 
-void GameHost::setAutopilot(bool on) {
-    autopilot_ = on;
+void GameHost::setAutopilot(bool on, int untilMetres) {
+    autopilot_.setOn(on, untilMetres);
     Json::Value fields(Json::objectValue);
     fields["on"] = on;
+    if (on && untilMetres > 0) fields["until"] = untilMetres;
     engine::EventLog::emit("autopilot", fields);
 }
 
@@ -122,14 +137,19 @@ bool GameHost::press(const std::string& frameName) {
     auto& director = engine::Director::getInstance();
     auto centre = findMenuItemCentre(director.runningScene(), frameName);
     if (!centre) return false;
-    // From world points back to the frame pixels every other host input uses.
-    const float scale = director.frameScale();
-    const engine::Vec2 origin = director.visibleOrigin();
-    const float x = (centre->x - origin.x) * scale;
-    const float y = director.frameSize().height - (centre->y - origin.y) * scale;
+    // Back to the frame pixels every other host input uses.
+    const engine::Vec2 frame = director.convertWorldToFrame(*centre);
     const int id = 900;  // its own finger: a press never mixes with a held touch
-    touchDown(id, x, y);
-    touchUp(id, x, y);
+    touchDown(id, frame.x, frame.y);
+    touchUp(id, frame.x, frame.y);
+    return true;
+}
+
+// As a phone's renderer does when it rebuilds its surface: a new context, then the same entry again.
+bool GameHost::recreateGlContext(std::string& error) {
+    if (remakeGlContext_ && !remakeGlContext_(error)) return false;
+    if (options_.demo) engine::TextureCache::shared().reloadAll();  // the demo has no entry of its own
+    else announceNewGlContext(options_);
     return true;
 }
 

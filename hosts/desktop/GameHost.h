@@ -3,13 +3,18 @@
 // and the director, starts the first scene, and turns host input (frame pixels, top-left origin) and
 // lifecycle changes into engine calls. Script commands land here too.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/Autopilot.h"
 #include "hosts/desktop/HostOptions.h"
 #include "hosts/desktop/ScriptPlayer.h"
 
 namespace host {
+
+class LocalPlatform;
 
 class GameHost : public ScriptTarget {
 public:
@@ -33,12 +38,21 @@ public:
     void enterBackground() override;
     void enterForeground() override;
     void requestScreenshot(const std::string& path) override;
-    void setAutopilot(bool on) override;
+    void setAutopilot(bool on, int untilMetres) override;
     void quit() override;
     bool press(const std::string& frameName) override;
+    bool recreateGlContext(std::string& error) override;
+
+    // The runner's part of a new GL context: destroy the old one, make and bind a new one (false with error
+    // when none can be had). Without one set (the null renderer) there is no context to remake.
+    using GlContextRemaker = std::function<bool(std::string& error)>;
+    void setGlContextRemaker(GlContextRemaker remaker) { remakeGlContext_ = std::move(remaker); }
 
     bool inBackground() const { return background_; }
-    bool autopilot() const { return autopilot_; }
+    bool autopilot() const { return autopilot_.isOn(); }
+    // The autopilot still has a run to finish: a headless script waits for it.
+    bool autopilotHoldsRun() const { return autopilot_.holdsRun(); }
+    void onAutopilotSummary(std::function<void()> callback) { autopilot_.onSummary(std::move(callback)); }
     // Screenshots asked for since the last call, to be taken once the frame is drawn.
     std::vector<std::string> takeScreenshotRequests();
 
@@ -47,7 +61,9 @@ private:
     bool started_ = false;
     bool quit_ = false;
     bool background_ = false;
-    bool autopilot_ = false;
+    Autopilot autopilot_;
+    std::unique_ptr<LocalPlatform> platform_;
+    GlContextRemaker remakeGlContext_;
     std::vector<std::string> screenshots_;
 };
 

@@ -1,5 +1,7 @@
 #include "hosts/desktop/HeadlessRunner.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -47,6 +49,15 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
     int code = 0;
     {
         RunSession session(options, std::move(script), true);
+        if (gl) {
+            session.host().setGlContextRemaker([&](std::string& why) {
+                gl.reset();  // everything made in it dies with it
+                gl = engine::GlContext::createOffscreen(options.frameWidth, options.frameHeight, &why);
+                if (!gl) return false;
+                gl->bindFramebuffer();
+                return true;
+            });
+        }
         std::string error;
         if (!session.start(error)) {
             std::cerr << "ridgefall: " << error << "\n";
@@ -59,8 +70,12 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
         };
         while (session.beginFrame()) {
             const double cpu0 = FrameStats::threadCpuMilliseconds();
+            // A frame without a context (a failed remake) is never reached: the script stops first.
             if (gl) gl->bindFramebuffer();
             session.host().frame(dt);
+            // Nothing swaps an offscreen frame, and until something flushes, the driver keeps every
+            // frame's commands and buffers queued: memory grows by the frame.
+            if (gl) glFlush();
             const double cpu = FrameStats::threadCpuMilliseconds() - cpu0;
             const size_t draws = gles ? gles->drawCalls() : null.drawCalls();
             if (!session.endFrame(dt, cpu, draws, save)) break;

@@ -51,6 +51,9 @@ std::string hostUsage() {
            "  --script FILE        timed inputs, one command a line\n"
            "  --events             print the event log (JSON lines) on standard output\n"
            "  --stats              print one JSON line of run figures at exit\n"
+           "  --demo               show the engine demo instead of the game\n"
+           "  --run LEVEL,VEHICLE  start straight into a run: landscape 0-3, vehicle 0-7\n"
+           "  --offer-coins N      the coin offers pay N coins (default: they pay none)\n"
            "  --help               this text\n";
 }
 
@@ -116,6 +119,23 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!flag(o.events)) return fail("option --events takes no value");
         } else if (name == "--stats") {
             if (!flag(o.stats)) return fail("option --stats takes no value");
+        } else if (name == "--demo") {
+            if (!flag(o.demo)) return fail("option --demo takes no value");
+        } else if (name == "--run") {
+            if (!value(v)) return fail("option --run needs LEVEL,VEHICLE");
+            const auto comma = v.find(',');
+            long level = -1, vehicle = -1;
+            if (comma == std::string::npos || !parseInt(v.substr(0, comma), level) ||
+                !parseInt(v.substr(comma + 1), vehicle) || level < 0 || level > 3 || vehicle < 0 || vehicle > 7)
+                return fail("option --run: '" + v + "' is not LEVEL,VEHICLE with a landscape 0-3 and a vehicle 0-7");
+            o.runLevel = int(level);
+            o.runVehicle = int(vehicle);
+        } else if (name == "--offer-coins") {
+            long n = 0;
+            if (!value(v)) return fail("option --offer-coins needs a number");
+            if (!parseInt(v, n) || n < 0 || n > 1000000)
+                return fail("option --offer-coins: '" + v + "' is not a whole number from 0 to 1000000");
+            o.offerCoins = int(n);
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else {
@@ -123,6 +143,7 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         }
     }
     if (o.seconds && o.frames) return fail("options --seconds and --frames exclude each other");
+    if (o.demo && o.runLevel) return fail("options --demo and --run exclude each other");
     if (o.renderer != RendererChoice::Automatic && !o.headless)
         return fail("option --renderer applies only with --headless");
     return o;

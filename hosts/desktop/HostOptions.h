@@ -23,6 +23,12 @@ struct HostOptions {
     bool events = false;
     bool stats = false;
     bool help = false;
+    bool demo = false;  // the engine demo instead of the game
+    // --run LEVEL,VEHICLE: straight into a run of that landscape (0-3) and vehicle (0-7).
+    std::optional<int> runLevel;
+    std::optional<int> runVehicle;
+    // --offer-coins N: the coin offers pay N coins, as the phone's offer wall would; absent, they pay none.
+    std::optional<int> offerCoins;
 };
 
 struct OptionsError {

@@ -11,6 +11,11 @@ namespace host {
 
 RunSession::RunSession(const HostOptions& options, std::vector<ScriptCommand> script, bool headless)
     : options_(options), host_(options), player_(script), hasScript_(!script.empty()), headless_(headless) {
+    // Played inside the frame that shows the summary, so that its screenshots show it.
+    host_.onAutopilotSummary([this] {
+        const auto outcome = player_.playSummary(gameTime_, host_);
+        if (!outcome.ok) summaryOutcome_ = outcome;
+    });
     if (options.frames) frameLimit_ = *options.frames;
     // Headless frames are 1/60 s: S seconds are the frames that start before S (a hair of slack for
     // rounding). A window's frames take what they take, so there the game clock decides.
@@ -31,8 +36,11 @@ bool RunSession::beginFrame() {
     if (over_) return false;
     if (frameLimit_ && frames_ >= *frameLimit_) return stop(0);
     if (timeLimit_ && gameTime_ >= *timeLimit_) return stop(0);
-    // A headless script without a time limit ends once its last command has run and been drawn.
-    if (headless_ && hasScript_ && !frameLimit_ && !timeLimit_ && player_.finished()) return stop(0);
+    if (summaryOutcome_) return stop(summaryOutcome_->exitCode, summaryOutcome_->message);
+    // A headless script without a time limit ends once its last command has run and been drawn, and the
+    // autopilot has brought its run back to the menu.
+    if (headless_ && hasScript_ && !frameLimit_ && !timeLimit_ && player_.finished() && !host_.autopilotHoldsRun())
+        return stop(0);
     const auto outcome = player_.advance(gameTime_, host_);
     if (!outcome.ok) return stop(outcome.exitCode, outcome.message);
     if (host_.wantsToQuit()) return stop(0);
@@ -55,6 +63,7 @@ bool RunSession::endFrame(double dt, double cpuMilliseconds, size_t drawCalls, c
         fields["path"] = path;
         engine::EventLog::emit("screenshot", fields);
     }
+    if (summaryOutcome_) return stop(summaryOutcome_->exitCode, summaryOutcome_->message);
     if (host_.wantsToQuit()) return stop(0);
     return true;
 }

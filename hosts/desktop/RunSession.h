@@ -55,6 +55,7 @@ private:
     double gameTime_ = 0;
     int exitCode_ = 0;
     bool over_ = false;
+    std::optional<ScriptPlayer::Outcome> summaryOutcome_;
     std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
 };
 

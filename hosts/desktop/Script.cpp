@@ -20,6 +20,7 @@ constexpr KindName kKinds[] = {
     {Kind::Back, "back"},           {Kind::Background, "background"},
     {Kind::Foreground, "foreground"}, {Kind::Screenshot, "screenshot"},
     {Kind::Autopilot, "autopilot"}, {Kind::Quit, "quit"},   {Kind::Press, "press"},
+    {Kind::GlContext, "glcontext"},
 };
 
 bool number(const std::string& word, double& out) {
@@ -78,7 +79,9 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
         c.line = lineNo;
         if (words[0] != "at") return fail("a command starts with 'at TIME'");
         if (words.size() < 3) return fail("missing command after the time");
-        if (!number(words[1], c.time) || c.time < 0) return fail("'" + words[1] + "' is not a time in seconds");
+        if (words[1] == "summary") c.atSummary = true;
+        else if (!number(words[1], c.time) || c.time < 0)
+            return fail("'" + words[1] + "' is neither a time in seconds nor 'summary'");
         const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                        [&](const KindName& k) { return words[2] == k.name; });
         if (kind == std::end(kKinds)) return fail("unknown command '" + words[2] + "'");
@@ -111,8 +114,15 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
                 break;
             }
             case Kind::Autopilot:
-                if (argc != 1 || (words[3] != "on" && words[3] != "off")) return fail("autopilot takes on or off");
+                if ((argc != 1 && argc != 3) || (words[3] != "on" && words[3] != "off"))
+                    return fail("autopilot takes on [until METRES] or off");
                 c.on = words[3] == "on";
+                if (argc == 3) {
+                    double metres = 0;
+                    if (!c.on || words[4] != "until" || !number(words[5], metres) || metres < 1 || metres > 1e7)
+                        return fail("autopilot on takes 'until METRES' with a positive distance");
+                    c.untilMetres = static_cast<int>(metres);
+                }
                 break;
             case Kind::Press:
                 if (argc != 1) return fail("press takes one frame name");
@@ -122,6 +132,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
             case Kind::Background:
             case Kind::Foreground:
             case Kind::Quit:
+            case Kind::GlContext:
                 if (argc != 0) return fail(std::string(kind->name) + " takes no arguments");
                 break;
         }
@@ -131,6 +142,10 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
     int open = 0;
     for (const ScriptCommand& c : commands) {
+        if (c.atSummary && (c.kind == Kind::Down || c.kind == Kind::Up)) {
+            error = name + " line " + std::to_string(c.line) + ": down and up need times, not 'summary'";
+            return std::nullopt;
+        }
         if (c.kind == Kind::Down) ++open;
         if (c.kind == Kind::Up && open-- == 0) {
             error = name + " line " + std::to_string(c.line) + ": up without an earlier down";

@@ -20,10 +20,13 @@ public:
     virtual void enterForeground() = 0;
     // Taken after the frame of its time has been drawn.
     virtual void requestScreenshot(const std::string& path) = 0;
-    virtual void setAutopilot(bool on) = 0;
+    // untilMetres > 0: once the run has come that far, the autopilot lets go and lets the clock run out.
+    virtual void setAutopilot(bool on, int untilMetres) = 0;
     virtual void quit() = 0;
     // Down and up on the first visible, enabled menu item showing that frame; false when there is none.
     virtual bool press(const std::string& frameName) = 0;
+    // Destroys the GL context and makes a new one; false with a message when no new one can be had.
+    virtual bool recreateGlContext(std::string& error) = 0;
 };
 
 class ScriptPlayer {
@@ -40,10 +43,16 @@ public:
     };
     // Runs everything due at or before gameTime (and the ups of taps from the previous frame).
     Outcome advance(double gameTime, ScriptTarget& target);
+    // Runs the "at summary" commands, once, as if their time were gameTime.
+    Outcome playSummary(double gameTime, ScriptTarget& target);
 
+    // Every timed command has run (the "at summary" ones may wait still).
     bool finished() const { return next_ >= commands_.size() && releases_.empty(); }
+    bool hasSummaryCommands() const { return !summary_.empty(); }
 
 private:
+    Outcome play(const ScriptCommand& c, double now, ScriptTarget& target);
+
     struct Release {
         double time;
         int touchId;
@@ -51,6 +60,7 @@ private:
     };
 
     std::vector<ScriptCommand> commands_;
+    std::vector<ScriptCommand> summary_;
     size_t next_ = 0;
     std::vector<Release> releases_;
     std::vector<int> openDowns_;

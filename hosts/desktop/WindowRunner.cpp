@@ -103,6 +103,13 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
         RunSession session(options, std::move(script), false);
         WindowSink sink(window, session.host(), letterbox);
         DesktopInput input(sink, options.frameWidth, options.frameHeight);
+        session.host().setGlContextRemaker([&](std::string& why) {
+            gl.reset();
+            gl = engine::GlContext::createForWindow(window, &why);
+            if (!gl) return false;
+            SDL_GL_SetSwapInterval(1);
+            return true;
+        });
         if (!session.start(error)) {
             std::cerr << "ridgefall: " << error << "\n";
             code = 2;

@@ -41,6 +41,15 @@ TEST(HostOptions, DefaultsAndEveryOption) {
     EXPECT_FALSE(o->seconds);
     EXPECT_EQ(o->scriptPath, "s.txt");
     EXPECT_DOUBLE_EQ(*parse({"--seconds=2.5"})->seconds, 2.5);
+
+    auto run = parse({"--run", "3,7", "--offer-coins", "500"});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->runLevel, 3);
+    EXPECT_EQ(run->runVehicle, 7);
+    EXPECT_EQ(run->offerCoins, 500);
+    EXPECT_FALSE(run->demo);
+    EXPECT_TRUE(parse({"--demo"})->demo);
+    EXPECT_FALSE(d->runLevel || d->offerCoins);
 }
 
 TEST(HostOptions, BadOptionsNameTheCulprit) {
@@ -62,6 +71,11 @@ TEST(HostOptions, BadOptionsNameTheCulprit) {
         {{"--seconds", "1", "--frames", "2"}, "--frames"},
         {{"--headless=yes"}, "--headless"},
         {{"--script"}, "--script"},
+        {{"--run", "4,0"}, "4,0"},
+        {{"--run", "0,8"}, "0,8"},
+        {{"--run", "0"}, "--run"},
+        {{"--run", "0,0", "--demo"}, "--demo"},
+        {{"--offer-coins", "-5"}, "-5"},
     };
     for (const Case& c : cases) {
         std::string message;

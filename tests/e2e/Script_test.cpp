@@ -20,14 +20,22 @@ std::vector<ScriptCommand> parseOk(const std::string& text) {
 struct Recorder : host::ScriptTarget {
     std::vector<std::string> calls;
     std::vector<std::string> menuFrames{"play.png"};
+    bool glWorks = true;
     void touchDown(int id, float x, float y) override { add("down", id, x, y); }
     void touchUp(int id, float x, float y) override { add("up", id, x, y); }
     void backKey() override { calls.push_back("back"); }
     void enterBackground() override { calls.push_back("background"); }
     void enterForeground() override { calls.push_back("foreground"); }
     void requestScreenshot(const std::string& path) override { calls.push_back("shot " + path); }
-    void setAutopilot(bool on) override { calls.push_back(on ? "autopilot on" : "autopilot off"); }
+    void setAutopilot(bool on, int until) override {
+        calls.push_back(on ? "autopilot on" + (until ? " until " + std::to_string(until) : std::string()) : "autopilot off");
+    }
     void quit() override { calls.push_back("quit"); }
+    bool recreateGlContext(std::string& error) override {
+        calls.push_back("glcontext");
+        error = "no display";
+        return glWorks;
+    }
     bool press(const std::string& frame) override {
         calls.push_back("press " + frame);
         return std::find(menuFrames.begin(), menuFrames.end(), frame) != menuFrames.end();
@@ -54,10 +62,12 @@ TEST(Script, ParsesEveryCommandInTimeOrder) {
         "at 1.5 screenshot out/my shot#1.png\n"
         "at 1.6 autopilot on\n"
         "at 1.7 press btn_play.png\n"
-        "at 0.6 touch 1 2\n");
-    ASSERT_EQ(c.size(), 11u);
-    const Kind order[] = {Kind::Down, Kind::Up, Kind::Touch, Kind::Touch, Kind::Back, Kind::Background,
-                          Kind::Foreground, Kind::Screenshot, Kind::Autopilot, Kind::Press, Kind::Quit};
+        "at 0.6 touch 1 2\n"
+        "at 1.8 glcontext\n");
+    ASSERT_EQ(c.size(), 12u);
+    const Kind order[] = {Kind::Down,  Kind::Up,        Kind::Touch,    Kind::Touch,
+                          Kind::Back,  Kind::Background, Kind::Foreground, Kind::Screenshot,
+                          Kind::Autopilot, Kind::Press,  Kind::GlContext, Kind::Quit};
     for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].kind, order[i]) << i;
     EXPECT_FLOAT_EQ(c[2].x, 700);
     EXPECT_FLOAT_EQ(c[2].y, 320);
@@ -87,9 +97,15 @@ TEST(Script, BadLinesAreNamedByNumber) {
         {"at 1 down 1", "down takes"},
         {"at 1 back now", "back takes no arguments"},
         {"at 1 screenshot", "PATH"},
-        {"at 1 autopilot maybe", "on or off"},
+        {"at 1 autopilot maybe", "on [until METRES] or off"},
+        {"at 1 autopilot on until", "on [until METRES] or off"},
+        {"at 1 autopilot on until -5", "positive distance"},
+        {"at 1 autopilot off until 5", "positive distance"},
         {"at 1 press", "press takes"},
         {"at 1 press a b", "press takes"},
+        {"at 1 glcontext now", "glcontext takes no arguments"},
+        {"at soon back", "nor 'summary'"},
+        {"at summary down 1 1", "need times"},
         {"at 1 up 3 4", "up without"},
         {"at 2 down 1 1\nat 1 up 1 1", "line 2: up without"},
     };
@@ -111,6 +127,7 @@ TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
         "at 0.1 touch 5 5 hold 0.25\n"
         "at 0.2 screenshot a.png\n"
         "at 0.2 autopilot off\n"
+        "at 0.2 autopilot on until 500\n"
         "at 0.3 back\n"));
     Recorder r;
     std::vector<std::vector<std::string>> perFrame;
@@ -123,7 +140,7 @@ TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
     EXPECT_EQ(perFrame[0], (V{"down 0 100,50"}));           // a tap is held for one frame...
     EXPECT_EQ(perFrame[1], (V{"up 0 100,50", "down 1 10,10", "down 2 20,20"}));
     EXPECT_EQ(perFrame[2], (V{"up 2 21,21", "up 1 11,11", "down 3 5,5"}));  // ups match the latest down
-    EXPECT_EQ(perFrame[4], (V{"shot a.png", "autopilot off"}));
+    EXPECT_EQ(perFrame[4], (V{"shot a.png", "autopilot off", "autopilot on until 500"}));
     EXPECT_EQ(perFrame[6], (V{"back"}));
     EXPECT_EQ(perFrame[7], (V{"up 3 5,5"}));  // held from 0.1 to 0.35
     EXPECT_TRUE(player.finished());
@@ -142,4 +159,32 @@ TEST(ScriptPlayer, QuitStopsAndAMissingMenuItemExitsThree) {
     EXPECT_EQ(outcome.exitCode, 3);
     EXPECT_NE(outcome.message.find("'shop.png'"), std::string::npos);
     EXPECT_NE(outcome.message.find("line 2"), std::string::npos);
+
+    host::ScriptPlayer recreating(parseOk("at 0 glcontext\nat 1 glcontext\n"));
+    EXPECT_TRUE(recreating.advance(0, r).ok);
+    r.glWorks = false;
+    const auto lost = recreating.advance(1, r);
+    EXPECT_FALSE(lost.ok);
+    EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_NE(lost.message.find("no display"), std::string::npos);
+}
+
+TEST(ScriptPlayer, SummaryCommandsWaitForTheSummaryAndRunOnce) {
+    host::ScriptPlayer player(parseOk("at summary screenshot end.png\nat 0 back\nat summary touch 5 5\n"));
+    Recorder r;
+    EXPECT_TRUE(player.hasSummaryCommands());
+    ASSERT_TRUE(player.advance(0, r).ok);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"back"}));
+    EXPECT_TRUE(player.finished());  // every timed command ran; the summary's wait
+    r.calls.clear();
+    ASSERT_TRUE(player.playSummary(30, r).ok);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"shot end.png", "down 0 5,5"}));
+    EXPECT_FALSE(player.finished());  // the tap is still down
+    r.calls.clear();
+    ASSERT_TRUE(player.advance(30.02, r).ok);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"up 0 5,5"}));
+    EXPECT_TRUE(player.finished());
+    r.calls.clear();
+    ASSERT_TRUE(player.playSummary(40, r).ok);
+    EXPECT_TRUE(r.calls.empty());
 }

@@ -97,7 +97,7 @@ elif CASE == "screenshot_has_the_frame_size":
     # Mesa's offscreen driver leaves a few allocations behind in a library it unloads at exit, where no
     # suppression can name them; the runs with the null renderer keep the leak check on the host's code.
     asan = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    code, out, err = run("--frame", "800x480", "--seconds", "1", "--events",
+    code, out, err = run("--demo", "--frame", "800x480", "--seconds", "1", "--events",
                          script="at 0.5 screenshot %s\n" % shot, env={"ASAN_OPTIONS": asan})
     expect(code == 0, "exit %d" % code, err)
     w, h, colours = png_size_and_colours(shot)
@@ -109,7 +109,7 @@ elif CASE == "screenshot_has_the_frame_size":
 elif CASE == "background_freezes_the_game":
     shots = [os.path.join(WORK, "bg%d.png" % i) for i in range(3)]
     asan = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")  # as above: Mesa
-    code, out, err = run("--frames", "100", "--events", env={"ASAN_OPTIONS": asan}, script="""
+    code, out, err = run("--demo", "--frames", "100", "--events", env={"ASAN_OPTIONS": asan}, script="""
         at 0.3 background
         at 0.5 screenshot %s
         at 1.0 screenshot %s
@@ -124,14 +124,14 @@ elif CASE == "background_freezes_the_game":
     expect(frozen[1] != frozen[2], "the game did not move again after coming back")
 
 elif CASE == "press_finds_items_or_exits_3":
-    code, out, err = run("--frames", "60", "--events", "--renderer", "null",
+    code, out, err = run("--demo", "--frames", "60", "--events", "--renderer", "null",
                          script="at 0.2 press btn_play.png\nat 0.4 touch 100 600\nat 0.6 back\nat 0.8 autopilot on\n")
     expect(code == 0, "pressing the play button: exit %d" % code, err)
     actions = [e.get("action") for e in events(out) if e["event"] == "demo_action"]
     expect(actions == ["play", "touch", "back"], "demo saw %r" % actions, out)
     expect(any(e["event"] == "autopilot" and e["on"] for e in events(out)), "autopilot not logged", out)
 
-    code, out, err = run("--frames", "60", script="at 0.2 press no_such_button.png\nat 0.5 quit\n")
+    code, out, err = run("--demo", "--frames", "60", script="at 0.2 press no_such_button.png\nat 0.5 quit\n")
     expect(code == 3, "a missing item should exit 3, got %d" % code, err)
     expect("no_such_button.png" in err, "the message should name the item", err)
 
