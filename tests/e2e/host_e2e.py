@@ -2,6 +2,7 @@
 """End-to-end checks of the ridgefall host, run headless: host_e2e.py CASE HOST ASSETS WORKDIR."""
 import json
 import os
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -12,7 +13,8 @@ os.makedirs(WORK, exist_ok=True)
 
 
 def run(*args, script=None, env=None):
-    argv = [HOST, "--headless", "--assets", ASSETS, "--store", os.path.join(WORK, "store.db"), *args]
+    store = [] if "--store" in args else ["--store", os.path.join(WORK, "store.db")]
+    argv = [HOST, "--headless", "--assets", ASSETS, *store, *args]
     if script is not None:
         path = os.path.join(WORK, "script.txt")
         with open(path, "w") as f:
@@ -32,6 +34,20 @@ def expect(condition, message, output=""):
 
 def events(stdout):
     return [json.loads(line) for line in stdout.splitlines() if line.startswith("{")]
+
+
+def store_value(key):
+    """A value of the game's key/value store, or None."""
+    with sqlite3.connect(os.path.join(WORK, "store.db")) as db:
+        row = db.execute("SELECT value FROM store WHERE key = ?", (key,)).fetchone()
+    return row[0] if row else None
+
+
+def fresh_store():
+    for suffix in ("", "-wal", "-shm"):
+        path = os.path.join(WORK, "store.db" + suffix)
+        if os.path.exists(path):
+            os.remove(path)
 
 
 def png_size_and_colours(path):
@@ -74,7 +90,11 @@ def png_size_and_colours(path):
 
 
 if CASE == "bad_input_exits_2":
+    junk = os.path.join(WORK, "junk.db")
+    with open(junk, "wb") as f:
+        f.write(b"this is no database" * 300)
     for args, script, mentions in [
+        (["--store", junk], None, "junk.db"),
         (["--bogus"], None, "--bogus"),
         (["--frame", "12x"], None, "--frame"),
         (["--seconds", "0"], None, "--seconds"),
@@ -157,6 +177,80 @@ elif CASE == "store_defaults_under_xdg_data_home":
     p = subprocess.run(argv, capture_output=True, text=True, timeout=60, env=dict(os.environ, XDG_DATA_HOME=data))
     expect(p.returncode == 0, "exit %d" % p.returncode, p.stderr)
     expect(os.path.isfile(os.path.join(data, "ridgefall", "store.db")), "no store under " + data)
+
+elif CASE == "resolution_folders":
+    # The game starts through its renderer entry; the frame width alone picks the art.
+    for frame, folder, scale in [("640x480", "small", 1.0), ("641x480", "medium", 2.0)]:
+        code, out, err = run("--frame", frame, "--frames", "2", "--events", "--renderer", "null")
+        expect(code == 0, "exit %d" % code, err)
+        display = [e for e in events(out) if e["event"] == "display_set_up"]
+        expect(len(display) == 1, "one display_set_up expected", out)
+        expect(display[0]["assets"] == folder and display[0]["content_scale"] == scale,
+               "%s picked %r" % (frame, display[0]), out)
+        expect(any(e["event"] == "scene_run" for e in events(out)), "no first scene", out)
+
+elif CASE == "glcontext_keeps_the_game":
+    fresh_store()
+    shots = [os.path.join(WORK, name) for name in ("before.png", "after.png")]
+    asan = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")  # Mesa, as above
+    code, out, err = run("--run", "0,0", "--frame", "480x320", "--events", env={"ASAN_OPTIONS": asan}, script="""
+        at 0 autopilot on
+        at 2.5 press pause_btn.png
+        at 3.0 screenshot %s
+        at 3.1 glcontext
+        at 3.2 screenshot %s
+        at 3.3 press play_btn.png
+        at 3.5 quit
+    """ % tuple(shots))
+    expect(code == 0, "exit %d (the pause overlay must still be up after the new context)" % code, err)
+    log = events(out)
+    recreated = [e["t"] for e in log if e["event"] == "gl_context_recreated"]
+    expect(len(recreated) == 1, "no gl_context_recreated", out)
+    around = [e for e in log if 3.0 <= e["t"] <= 3.25 and (e["event"].startswith("scene") or e["event"] == "store_write")]
+    expect(not around, "the new context changed scenes or progress: %r" % around, out)
+    before, after = (open(p, "rb").read() for p in shots)
+    expect(before == after, "the frame after the new context differs from the one before")
+    w, h, colours = png_size_and_colours(shots[1])
+    expect(colours > 20, "the frame after the new context is nearly flat (%d colours)" % colours)
+
+elif CASE == "autopilot_run_is_credited_once":
+    # From a fresh store: the autopilot drives, lets go at 150 m, the clock runs out, the summary shows
+    # the leaderboard, a tap goes back to the menu, and the run is credited once.
+    fresh_store()
+    code, out, err = run("--run", "0,0", "--events", "--renderer", "null", script="""
+        at 0 autopilot on until 150
+        at summary press menu_score_up.png
+    """)
+    expect(code == 0, "exit %d" % code, err)
+    log = events(out)
+    ended = [e for e in log if e["event"] == "run_ended"]
+    expect(len(ended) == 1 and ended[0]["reason"] == "timeup", "run_ended %r" % ended, out)
+    distance = ended[0]["distance"]
+    expect(distance >= 150, "the autopilot stopped short: %d m" % distance, out)
+    expect([e["event"] for e in log].count("autopilot_summary") == 1, "the summary was not reached", out)
+    expect(any(e["event"] == "scene_popped" and e["to"] == "MenuScene" for e in log), "not back on the menu", out)
+    credited = [e for e in log if e["event"] == "run_credited"]
+    expect(len(credited) == 1, "credited %d times" % len(credited), out)
+    record_writes = [e for e in log if e["event"] == "store_write" and e["key"] == "0record"]
+    expect(len(record_writes) == 1, "record written %d times" % len(record_writes), out)
+    expect(store_value("0record") == str(distance), "record %r, run %d m" % (store_value("0record"), distance))
+    coins = int(store_value("COINS") or 0)
+    expect(coins >= ended[0]["coins"] > 0, "coins %d in the store, %r in the run" % (coins, ended[0]), out)
+    # The phone's leaderboard, played locally: the score kept in the store's database and printed.
+    with sqlite3.connect(os.path.join(WORK, "store.db")) as db:
+        rows = db.execute("SELECT level, distance FROM leaderboard").fetchall()
+    expect(rows == [(0, distance), (0, distance)], "leaderboard rows %r" % rows)
+    expect("forest  %d m" % distance in out, "the leaderboard was not printed", out)
+
+elif CASE == "background_pauses_a_run":
+    # Only a run sent to the background comes back with the pause overlay's resume button on screen.
+    for background, exit_code in [(True, 0), (False, 3)]:
+        fresh_store()
+        lines = ["at 0 autopilot on", "at 3.5 press play_btn.png", "at 4 quit"]
+        if background:
+            lines += ["at 2.5 background", "at 3 foreground"]
+        code, out, err = run("--run", "0,0", "--events", "--renderer", "null", script="\n".join(lines) + "\n")
+        expect(code == exit_code, "background=%r: exit %d" % (background, code), err)
 
 else:
     expect(False, "unknown case " + CASE)
