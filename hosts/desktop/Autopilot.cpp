@@ -62,7 +62,9 @@ void Autopilot::beforeFrame(ScriptTarget& hands) {
         return;
     }
     if (!level->over) {
-        const bool farEnough = untilMetres_ > 0 && level->distance >= untilMetres_;
+        // A player who has reached the end of the map (or the distance asked for) is done.
+        const int goal = untilMetres_ > 0 ? untilMetres_ : level->mapLength;
+        const bool farEnough = goal > 0 && level->distance >= goal;
         hold(hands, farEnough ? AutopilotPedal::None : AutopilotBrain::decide(level->vehicle));
         return;
     }

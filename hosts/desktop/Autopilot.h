@@ -22,8 +22,9 @@ public:
 
     Autopilot(int frameWidth, int frameHeight) : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
 
-    // Switching off lets go of the pedals at the next frame. untilMetres > 0: from that distance on the
-    // autopilot keeps its hands off the pedals, so that the clock runs out and the run ends.
+    // Switching off lets go of the pedals at the next frame. From untilMetres on (when > 0; else from the
+    // end of the map) the autopilot keeps its hands off the pedals, so that the clock runs out and the
+    // run ends: clocks on the track keep a good driver's run going for ever.
     void setOn(bool on, int untilMetres = 0) {
         on_ = on;
         untilMetres_ = on ? untilMetres : 0;

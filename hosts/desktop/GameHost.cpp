@@ -75,6 +75,7 @@ bool GameHost::start(std::string& error) {
 
 void GameHost::frame(double dt) {
     autopilot_.beforeFrame(*this);
+    if (beforeDraw_) beforeDraw_(!screenshots_.empty());
     engine::Director::getInstance().mainLoop(static_cast<float>(dt));
 }
 

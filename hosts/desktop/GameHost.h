@@ -47,6 +47,8 @@ public:
     // when none can be had). Without one set (the null renderer) there is no context to remake.
     using GlContextRemaker = std::function<bool(std::string& error)>;
     void setGlContextRemaker(GlContextRemaker remaker) { remakeGlContext_ = std::move(remaker); }
+    // Called in each frame just before it is drawn, with whether a screenshot of it is due.
+    void beforeDraw(std::function<void(bool screenshotDue)> callback) { beforeDraw_ = std::move(callback); }
 
     bool inBackground() const { return background_; }
     bool autopilot() const { return autopilot_.isOn(); }
@@ -64,6 +66,7 @@ private:
     Autopilot autopilot_;
     std::unique_ptr<LocalPlatform> platform_;
     GlContextRemaker remakeGlContext_;
+    std::function<void(bool)> beforeDraw_;
     std::vector<std::string> screenshots_;
 };
 

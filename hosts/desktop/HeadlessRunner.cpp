@@ -49,6 +49,16 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
     int code = 0;
     {
         RunSession session(options, std::move(script), true);
+        // Nobody sees a headless frame but a screenshot: unless GL was asked for by name, only the frames
+        // that are saved are drawn through it (the rest through the null renderer), which spares the
+        // software rasteriser nearly all of a long run.
+        bool drawnWithGl = gles != nullptr;
+        if (gles && options.renderer == RendererChoice::Automatic) {
+            session.host().beforeDraw([&](bool screenshotDue) {
+                drawnWithGl = screenshotDue;
+                director.setRenderer(screenshotDue ? static_cast<engine::Renderer*>(gles.get()) : &null);
+            });
+        }
         if (gl) {
             session.host().setGlContextRemaker([&](std::string& why) {
                 gl.reset();  // everything made in it dies with it
@@ -75,9 +85,9 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
             session.host().frame(dt);
             // Nothing swaps an offscreen frame, and until something flushes, the driver keeps every
             // frame's commands and buffers queued: memory grows by the frame.
-            if (gl) glFlush();
+            if (gl && drawnWithGl) glFlush();
             const double cpu = FrameStats::threadCpuMilliseconds() - cpu0;
-            const size_t draws = gles ? gles->drawCalls() : null.drawCalls();
+            const size_t draws = drawnWithGl ? gles->drawCalls() : null.drawCalls();
             if (!session.endFrame(dt, cpu, draws, save)) break;
         }
         code = session.finish();

@@ -36,6 +36,7 @@ std::optional<RunningLevelReading> readRunningLevel() {
     r.vehicle.frontWheelOnGround = s.frontWheelOnGround;
     r.over = level->isFinished();
     r.distance = level->getDistance();
+    r.mapLength = level->getMapLength();
     if (const UiLayer* hud = level->getHud()) {
         r.paused = hud->isGamePaused();
         const EndGameLayer* summary = hud->getEndGameLayer();
