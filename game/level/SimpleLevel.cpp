@@ -41,7 +41,7 @@ SimpleLevel::SimpleLevel() = default;
 SimpleLevel::~SimpleLevel() {
     // The pickups' and vehicle's sprites may outlive this layer in the autorelease pool; none of them
     // touches its body again once the world is gone, because nothing steps or destroys after this.
-    joinChunkWorker();
+    chunkPreparer_.cancel();
     if (world_) world_->SetContactListener(nullptr);
     world_.reset();
     contactListener_.reset();

@@ -9,13 +9,12 @@
 #include <json/value.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Layer.h"
 #include "engine/core/Math.h"
+#include "game/level/ChunkPreparer.h"
 #include "game/scene/b2dJson.h"
 
 namespace engine {
@@ -119,6 +118,9 @@ public:
     float getStepAccumulator() const { return stepAccumulator_; }
     int getChunkNumber() const { return chunkNumber_; }
     bool isChunkLoading() const { return chunkLoading_; }
+    // A worker is preparing the newest chunk, or its loader waits for the next frame to take it.
+    bool isChunkPreparing() const { return chunkPreparer_.busy(); }
+    size_t getLoaderCount() const { return loaders_.size(); }
     const std::string& getLevelBaseName() const { return levelBaseName_; }
 
     b2World* getWorld() const { return world_.get(); }
@@ -181,9 +183,9 @@ protected:
     // Streaming hooks run by the per-frame update.
     void completeStreamedChunk();
     void checkStreamingThresholds();
-    // The worker's entry and its work: prepares the loader of the given chunk.
-    static void threadRepeat(SimpleLevel* level, int chunk);
-    void initRepeat(int chunk);
+    // Raises the chunk number and starts the worker on the new chunk (false, and nothing changed, when
+    // no worker could be started).
+    bool initRepeat();
     void cleanPreviousChunk();
 
     // Background: built once, copies wrapped round as they scroll out of view.
@@ -204,7 +206,6 @@ private:
     void dressPlank(b2Body* body);
     void placeStar(const b2dJson& loader, int number);
     void takePreparedChunk();
-    void joinChunkWorker();
 
     std::unique_ptr<b2World> world_;
     std::vector<b2dJson> loaders_;
@@ -251,8 +252,6 @@ private:
     bool entered_ = false;
     bool credited_ = false;
 
-    std::thread chunkWorker_;
-    std::mutex preparedMutex_;
-    b2dJson preparedLoader_;
-    bool chunkPrepared_ = false;
+    // Last, so that a worker still preparing is joined before the values and world it reads go.
+    ChunkPreparer chunkPreparer_;
 };

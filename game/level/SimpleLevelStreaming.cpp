@@ -2,9 +2,10 @@
 // into the newest chunk; the main thread then creates its bodies one per frame, dresses its pickups one
 // per frame, and finally builds its ground and bridge. The chunk behind is cleaned 175 m into the next.
 //
-// The hand-off: only the main thread touches the chunk number, `loaders_` and `chunkLoading_`. The
-// worker reads the parsed chunk value (never changed after creation) and writes its finished loader
-// into a slot under a mutex; the main thread takes it from there, joins the worker and publishes it.
+// The hand-off (ChunkPreparer): only the main thread touches the chunk number, `loaders_` and
+// `chunkLoading_`. The worker copies the parsed chunk value (never changed after creation) into a new
+// loader and leaves it in a mutex-guarded slot; the main thread takes it from there, joins the worker and
+// only then appends it and sets `chunkLoading_`.
 
 #include <utility>
 
@@ -14,31 +15,31 @@
 #include "game/scene/PhysicSprite.h"
 #include "game/vehicles/Vehicle.h"
 
-void SimpleLevel::threadRepeat(SimpleLevel* level, int chunk) { level->initRepeat(chunk); }
+namespace {
 
-void SimpleLevel::initRepeat(int chunk) {
-    b2dJson loader;
-    loader.addFromValueFrameByFrame(chunkValues_[static_cast<size_t>(chunk % kStarChunks)], world_.get(), chunk);
-    std::lock_guard<std::mutex> lock(preparedMutex_);
-    preparedLoader_ = std::move(loader);
-    chunkPrepared_ = true;
+// A completed chunk's loader keeps its tables and registries, but not the copy of the scene it was
+// loaded from: holding an empty scene in the loader's place frees it (a hundred chunks held some
+// 100 MB of parsed text). Loading that empty scene creates nothing and ends at once.
+void releaseHeldScene(b2dJson& loader) {
+    loader.addFromValueFrameByFrame(Json::Value(), nullptr, loader.getChunkIndex());
+    loader.loadFrameByFrame();
+}
+
+}  // namespace
+
+bool SimpleLevel::initRepeat() {
+    const int chunk = chunkNumber_ + 1;
+    const Json::Value& value = chunkValues_[static_cast<size_t>(chunk % kStarChunks)];
+    if (!chunkPreparer_.start(value, world_.get(), chunk)) return false;
+    chunkNumber_ = chunk;
+    return true;
 }
 
 void SimpleLevel::takePreparedChunk() {
-    if (!chunkWorker_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(preparedMutex_);
-        if (!chunkPrepared_) return;
-        loaders_.push_back(std::move(preparedLoader_));
-        preparedLoader_ = b2dJson();
-        chunkPrepared_ = false;
-    }
-    chunkWorker_.join();
+    std::optional<b2dJson> loader = chunkPreparer_.take();
+    if (!loader) return;
+    loaders_.push_back(std::move(*loader));
     chunkLoading_ = true;
-}
-
-void SimpleLevel::joinChunkWorker() {
-    if (chunkWorker_.joinable()) chunkWorker_.join();
 }
 
 void SimpleLevel::completeStreamedChunk() {
@@ -47,6 +48,7 @@ void SimpleLevel::completeStreamedChunk() {
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
     groundLayer_->initGroundDrawing(loader, chunkNumber_);
     initBridgeForRepeat();
+    releaseHeldScene(loader);
     chunkLoading_ = false;
     coinPlaceIndex_ = 0;
     timeAdderPlaceIndex_ = 0;
@@ -58,9 +60,8 @@ void SimpleLevel::checkStreamingThresholds() {
     const float x = vehicle_->getBody()->GetPosition().x;
     const float intoChunk = x - static_cast<float>(chunkNumber_) * kChunkLength;
     // One worker at a time, and none while the chunk it made is still being completed.
-    if (intoChunk > kPrepareNextChunkAt && !chunkWorker_.joinable() && !chunkLoading_) {
-        ++chunkNumber_;
-        chunkWorker_ = std::thread(threadRepeat, this, chunkNumber_);
+    if (intoChunk > kPrepareNextChunkAt && !chunkPreparer_.busy() && !chunkLoading_) {
+        initRepeat();
         return;
     }
     // The newest chunk's loader must be published before the one behind it can be cleaned.

@@ -1,0 +1,39 @@
+#include "game/level/ChunkPreparer.h"
+
+#include <system_error>
+#include <utility>
+
+ChunkPreparer::~ChunkPreparer() { cancel(); }
+
+bool ChunkPreparer::start(const Json::Value& value, b2World* world, int chunk) {
+    if (worker_.joinable()) return false;
+    try {
+        worker_ = std::thread([this, &value, world, chunk] {
+            b2dJson loader;
+            loader.addFromValueFrameByFrame(value, world, chunk);
+            std::lock_guard<std::mutex> lock(mutex_);
+            ready_ = std::move(loader);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<b2dJson> ChunkPreparer::take() {
+    if (!worker_.joinable()) return std::nullopt;
+    std::optional<b2dJson> loader;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!ready_) return std::nullopt;
+        loader = std::move(ready_);
+        ready_.reset();
+    }
+    worker_.join();
+    return loader;
+}
+
+void ChunkPreparer::cancel() {
+    if (worker_.joinable()) worker_.join();
+    ready_.reset();
+}
