@@ -7,15 +7,15 @@
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
-#include "game/app/FirstScene.h"
 #include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
+#include "game/screens/SplashScene.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
     setupResolution(director);
     director.setAnimationInterval(kFrameInterval);
-    director.runWithScene(FirstScene::scene());
+    director.runWithScene(SplashScene::scene());
     return true;
 }
 

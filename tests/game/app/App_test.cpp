@@ -120,12 +120,15 @@ TEST_F(AppTest, ForegroundLeavesTheAudioPausedWhileTheGameIsPaused) {
 
 TEST_F(AppTest, RendererEntryStartsOnceAndLaterOnlyReloadsGraphics) {
     ASSERT_EQ(engine::Application::getInstance(), nullptr);
+    engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
     Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeInit(nullptr, nullptr, 960, 640);
     ASSERT_NE(engine::Application::getInstance(), nullptr);
     Director& director = Director::getInstance();
     director.mainLoop(1.f / 60.f);
     engine::Scene* first = director.runningScene();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, nullptr) << "the splash needs the built assets";
+    ASSERT_FALSE(first->children().empty());
+    EXPECT_EQ(first->children().front()->className(), "SplashScene");
     EXPECT_EQ(director.frameSize(), engine::Size(960.f, 640.f));
     EXPECT_EQ(director.animationInterval(), 1.0 / 60.0);
 
