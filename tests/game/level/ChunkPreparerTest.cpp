@@ -1,0 +1,107 @@
+// The worker hand-off of terrain streaming, on the flat chunk files and without any built content, so
+// that it runs under the thread sanitizer: chunks prepared while the world steps and completed body by
+// body in a tight loop, and preparers destroyed while their worker is still at work.
+#include "game/level/ChunkPreparer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+Json::Value chunkFile(const std::string& name) {
+    b2dJson reader;
+    std::string error;
+    Json::Value value = reader.valueFromFile((std::string(RF_LEVEL_FIXTURES) + "/" + name).c_str(), error);
+    EXPECT_FALSE(value.isNull()) << name << ": " << error;
+    return value;
+}
+
+// A world with something moving in it, so that stepping it does real work beside the worker.
+std::unique_ptr<b2World> fallingBoxWorld() {
+    auto world = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(0.f, 100.f);
+    b2PolygonShape box;
+    box.SetAsBox(1.f, 1.f);
+    world->CreateBody(&def)->CreateFixture(&box, 1.f);
+    return world;
+}
+
+// The body list's length: the world is the truth about what was created.
+int bodiesIn(const b2World& world) { return world.GetBodyCount(); }
+
+TEST(ChunkPreparer, HandsOverEachChunkOnceCompleteWhileTheWorldSteps) {
+    const std::vector<Json::Value> files = {chunkFile("flat_0.json"), chunkFile("flat_1.json")};
+    const int bodiesPerFile[] = {8, 9};
+    auto world = fallingBoxWorld();
+    ChunkPreparer preparer;
+    EXPECT_FALSE(preparer.take().has_value()) << "nothing started";
+
+    constexpr int kChunks = 300;
+    for (int chunk = 1; chunk <= kChunks; ++chunk) {
+        const Json::Value& file = files[static_cast<size_t>(chunk % 2)];
+        ASSERT_TRUE(preparer.start(file, world.get(), chunk));
+        EXPECT_TRUE(preparer.busy());
+        EXPECT_FALSE(preparer.start(file, world.get(), chunk + 1)) << "a second worker while one runs";
+
+        const int before = bodiesIn(*world);
+        std::optional<b2dJson> loader;
+        while (!(loader = preparer.take())) world->Step(1.f / 60.f, 8, 3);
+        EXPECT_FALSE(preparer.busy());
+        EXPECT_EQ(bodiesIn(*world), before) << "the worker creates no body";
+        EXPECT_EQ(loader->getChunkIndex(), chunk);
+
+        int frames = 0;
+        while (!loader->loadFrameByFrame()) ++frames;
+        const int expected = bodiesPerFile[chunk % 2];
+        ASSERT_EQ(frames, expected) << "one body per call, then joints and images in the last";
+        ASSERT_EQ(bodiesIn(*world), before + expected);
+        ASSERT_NE(loader->groundBody, nullptr);
+        ASSERT_EQ(loader->coinBodies.size(), 2u);
+        EXPECT_FLOAT_EQ(loader->coinBodies[0]->GetPosition().x, 200.f + 1000.f * static_cast<float>(chunk));
+        // Keep the world at its size, as the level's clean-up does.
+        for (b2Body* body : loader->getBodies()) world->DestroyBody(body);
+    }
+}
+
+TEST(ChunkPreparer, DestroyedOrCancelledMidPrepareJoinsItsWorkerAndCreatesNothing) {
+    // A scene large enough that copying it keeps the worker busy for a while.
+    Json::Value big = chunkFile("flat_0.json");
+    const Json::Value coin = big["body"][1];
+    for (int i = 0; i < 2000; ++i) big["body"].append(coin);
+
+    auto world = fallingBoxWorld();
+    for (int round = 0; round < 50; ++round) {
+        {
+            ChunkPreparer preparer;
+            ASSERT_TRUE(preparer.start(big, world.get(), round + 1));
+            if (round % 2) world->Step(1.f / 60.f, 8, 3);
+        }  // destroyed while its worker may still be copying
+        ChunkPreparer reused;
+        ASSERT_TRUE(reused.start(big, world.get(), 1));
+        reused.cancel();
+        EXPECT_FALSE(reused.busy());
+        EXPECT_FALSE(reused.take().has_value()) << "a cancelled loader is gone";
+        ASSERT_TRUE(reused.start(big, world.get(), 2)) << "a cancelled preparer can start again";
+    }
+    EXPECT_EQ(bodiesIn(*world), 1);
+}
+
+TEST(ChunkPreparer, AChunkFileThatFailedToParseCompletesAtOnceWithNoBodies) {
+    auto world = fallingBoxWorld();
+    const Json::Value failed;
+    ChunkPreparer preparer;
+    ASSERT_TRUE(preparer.start(failed, world.get(), 3));
+    std::optional<b2dJson> loader;
+    while (!(loader = preparer.take())) {
+    }
+    EXPECT_TRUE(loader->loadFrameByFrame());
+    EXPECT_EQ(loader->groundBody, nullptr);
+    EXPECT_EQ(bodiesIn(*world), 1);
+}
+
+}  // namespace
