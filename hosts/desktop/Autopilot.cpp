@@ -56,11 +56,17 @@ void Autopilot::beforeFrame(ScriptTarget& hands) {
         runDone_ = summaryAnnounced_ = summaryTapped_ = false;
     }
     distance_ = level->distance;
-    // A paused run waits for the player: no finger may land on the overlay's buttons.
+    // A paused run waits for the player: no finger may land on the overlay's buttons, and the back key
+    // resumes it, as it does for a player.
     if (level->paused) {
         hold(hands, AutopilotPedal::None);
+        if (++framesPaused_ >= kPausedFramesBeforeResuming) {
+            framesPaused_ = 0;
+            hands.backKey();
+        }
         return;
     }
+    framesPaused_ = 0;
     if (!level->over) {
         // A player who has reached the end of the map (or the distance asked for) is done.
         const int goal = untilMetres_ > 0 ? untilMetres_ : level->mapLength;

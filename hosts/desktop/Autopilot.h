@@ -19,6 +19,8 @@ public:
     static constexpr int kSummaryTouchId = 22;
     // Without a run on screen, an autopilot switched on gives up holding the session after this long.
     static constexpr int kFramesToWaitForARun = 600;
+    // A paused run is left alone this long (for the script to look at), then resumed with the back key.
+    static constexpr int kPausedFramesBeforeResuming = 120;
 
     Autopilot(int frameWidth, int frameHeight) : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
 
@@ -54,6 +56,7 @@ private:
     bool summaryTapDown_ = false;
     bool summaryTapped_ = false;
     int framesWaiting_ = 0;
+    int framesPaused_ = 0;
     int distance_ = 0;
     int untilMetres_ = 0;
     std::function<void()> summaryCallback_;

@@ -74,7 +74,8 @@ bool GameHost::start(std::string& error) {
 }
 
 void GameHost::frame(double dt) {
-    autopilot_.beforeFrame(*this);
+    // In the background nobody is at the screen to drive.
+    if (!background_) autopilot_.beforeFrame(*this);
     if (beforeDraw_) beforeDraw_(!screenshots_.empty());
     engine::Director::getInstance().mainLoop(static_cast<float>(dt));
 }

@@ -61,9 +61,7 @@ bool LocalPlatform::install(std::string& error) {
         JavaBridge::registerHandler(classPath, method, std::move(handler));
     };
     auto text = [](const std::string* argument) { return argument ? *argument : std::string(); };
-    for (const char* method : {"nativeCount"}) {
-        on(PlatformServices::kRaterClass, method, [method](const std::string*) { note(method, "logged"); });
-    }
+    on(PlatformServices::kRaterClass, "nativeCount", [](const std::string*) { note("nativeCount", "logged"); });
     on(PlatformServices::kSocialClass, "nativeSaveToCloud",
        [](const std::string*) { note("nativeSaveToCloud", "logged: nothing is uploaded"); });
     on(PlatformServices::kSocialClass, "nativeLogin", [this](const std::string*) { login(); });

@@ -251,6 +251,12 @@ elif CASE == "background_pauses_a_run":
             lines += ["at 2.5 background", "at 3 foreground"]
         code, out, err = run("--run", "0,0", "--events", "--renderer", "null", script="\n".join(lines) + "\n")
         expect(code == exit_code, "background=%r: exit %d" % (background, code), err)
+    # Left paused, the autopilot resumes the run with the back key, as a player would, and ends it.
+    fresh_store()
+    code, out, err = run("--run", "0,0", "--events", "--renderer", "null",
+                         script="at 0 autopilot on until 40\nat 2.5 background\nat 3 foreground\n")
+    log = events(out)
+    expect(code == 0 and any(e["event"] == "run_ended" for e in log), "the paused run never ended", out)
 
 else:
     expect(False, "unknown case " + CASE)
