@@ -208,7 +208,13 @@ void Director::switchTo(Scene* next, bool cleanupPrevious) {
 }
 
 void Director::purge() {
+    // Every scene stays alive until all have left, and they go from the top of the stack down: the scene
+    // at the bottom may own what the ones above it still use as they leave.
+    std::vector<RefPtr<Scene>> leaving(stack_.begin(), stack_.end());
+    leaving.push_back(running_);
     if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
+        leaving.emplace_back(transition->outScene());
+        leaving.emplace_back(transition->inScene());
         transition->completeTransition();
         transition->onExit();
         transition->cleanup();
@@ -221,7 +227,8 @@ void Director::purge() {
     }
     running_.reset();
     requests_.clear();
-    stack_.clear();
+    while (!stack_.empty()) stack_.pop_back();
+    while (!leaving.empty()) leaving.pop_back();
     ended_ = true;
     paused_ = false;
 }

@@ -61,8 +61,10 @@ public:
     }
     const std::string& name() const { return name_; }
 
-private:
+protected:
     LoggingLayer(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+
+private:
     std::string name_;
     std::vector<std::string>* log_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreTestSupport.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/TransitionScene.h"
@@ -33,6 +35,38 @@ TEST_F(SceneStackTest, RunThenPushAndPopWithoutTransitions) {
     frames(1);
     EXPECT_EQ(take(), (Log{"B:exitStart", "B:exit", "A:enter", "A:enterDone"}));
     EXPECT_EQ(director.sceneStackSize(), 1u);
+}
+
+// A layer that notes when it is destroyed, to check that scenes leave before any of them goes.
+class DyingLayer : public LoggingLayer {
+public:
+    static DyingLayer* create(std::string name, std::vector<std::string>* log) {
+        auto* layer = new DyingLayer(std::move(name), log);
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    ~DyingLayer() override { log_->push_back(name() + ":destroyed"); }
+
+private:
+    DyingLayer(std::string name, std::vector<std::string>* log) : LoggingLayer(std::move(name), log), log_(log) {}
+    std::vector<std::string>* log_;
+};
+
+TEST_F(SceneStackTest, EndDuringAPushLetsEverySceneLeaveBeforeAnyGoesAndTheBottomGoesLast) {
+    director.runWithScene(sceneWith(DyingLayer::create("Menu", &log)));
+    frames(1);
+    director.pushScene(TransitionFade::create(1.f, sceneWith(DyingLayer::create("Run", &log))));
+    frames(10);  // mid-fade
+    take();
+    director.end();
+    frames(1);
+    Log seen = take();
+    auto at = [&](const std::string& entry) { return std::find(seen.begin(), seen.end(), entry) - seen.begin(); };
+    ASSERT_LT(at("Run:exit"), static_cast<long>(seen.size()));
+    ASSERT_LT(at("Menu:destroyed"), static_cast<long>(seen.size()));
+    EXPECT_LT(at("Run:exit"), at("Menu:destroyed"));
+    EXPECT_LT(at("Run:destroyed"), at("Menu:destroyed"));
 }
 
 TEST_F(SceneStackTest, PushThroughAFadeAndPopThroughAFadeShowingTheSceneBelow) {
