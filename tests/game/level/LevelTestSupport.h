@@ -4,6 +4,7 @@
 // TestLevel is a landscape on a small flat chunk (tests/game/level/fixtures/flat_0.json): ground from
 // x = -100 m to 1000 m at y = 0, coins at 200 and 210 m, a clock at 300 m, stars 0 to 2 at 400 to 420 m
 // and a bridge plank at 600 m, all far from the jeep's start at 10 m so that tests bring them over.
+// flat_1 ... flat_4 repeat it with stars 20 + 20 (k - 1) onwards and a wall at their start.
 
 #include <gtest/gtest.h>
 
@@ -101,10 +102,10 @@ protected:
 
     GameManager& progress() { return *GameManager::getSharedGameManager(); }
 
-    // The flat test landscape with the jeep, on screen and past its entry transition.
-    TestLevel* startRun(int vehicleId = Vehicle::VEHICLE_JEEP) {
+    // A test landscape (by default the flat one) with the jeep, on screen and past its entry transition.
+    TestLevel* startRun(int vehicleId = Vehicle::VEHICLE_JEEP, const std::string& fixture = "flat") {
         progress().setActiveVehicleID(vehicleId);
-        TestLevel* made = TestLevel::create(std::string(RF_LEVEL_FIXTURES) + "/flat");
+        TestLevel* made = TestLevel::create(std::string(RF_LEVEL_FIXTURES) + "/" + fixture);
         EXPECT_NE(made, nullptr);
         if (!made) return nullptr;
         level = engine::RefPtr<TestLevel>(made);

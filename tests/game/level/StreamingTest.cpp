@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "game/level/GroundLayer.h"
 #include "game/level/Star.h"
@@ -12,16 +13,52 @@
 namespace leveltest {
 namespace {
 
-class Streaming : public LevelTest {
-protected:
-    static void moveTo(Vehicle& v, float x) { moveVehicle(v, x - v.getBody()->GetPosition().x); }
-};
-
 size_t countTagged(const TestLevel& run, int tag) {
     size_t n = 0;
     for (const engine::Node* child : run.getSpriteBatch()->children()) n += child->tag() == tag;
     return n;
 }
+
+// The x (in metres) of every sprite with the tag.
+std::vector<float> taggedAt(const TestLevel& run, int tag) {
+    std::vector<float> xs;
+    for (const engine::Node* child : run.getSpriteBatch()->children())
+        if (child->tag() == tag) xs.push_back(child->position().x / SimpleLevel::kPointsPerMetre);
+    return xs;
+}
+
+class Streaming : public LevelTest {
+protected:
+    static void moveTo(Vehicle& v, float x) { moveVehicle(v, x - v.getBody()->GetPosition().x); }
+
+    // Brings the chassis 430 m into the newest chunk (past the stars of the flat files) and waits until
+    // the next chunk's loader is taken over from the worker.
+    void prepareNext(TestLevel& run) {
+        const int before = run.getChunkNumber();
+        moveTo(*run.getVehicle(), static_cast<float>(before) * 1000.f + 430.f);
+        frames(1);
+        ASSERT_EQ(run.getChunkNumber(), before + 1);
+        for (int wait = 0; wait < 500 && !run.isChunkLoading(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frames(1);
+        }
+        ASSERT_TRUE(run.isChunkLoading());
+    }
+    // Frames until the newest chunk is complete: the frame (counted from 1) on which it completed.
+    int completeNewest(TestLevel& run) {
+        for (int frame = 1; frame <= 200; ++frame) {
+            frames(1);
+            if (!run.isChunkLoading()) return frame;
+        }
+        return 0;
+    }
+    // 176 m into the newest chunk, where the one behind is cleaned.
+    void cleanBehind(TestLevel& run) {
+        moveTo(*run.getVehicle(), static_cast<float>(run.getChunkNumber()) * 1000.f + 176.f);
+        frames(2);
+        ASSERT_TRUE(run.getLoader(run.getChunkNumber() - 1).chunkCleaned);
+    }
+};
 
 TEST_F(Streaming, TheNextChunkIsPreparedCompletedOverFramesAndTheOneBehindCleaned) {
     TestLevel* run = startRun();
@@ -81,6 +118,98 @@ TEST_F(Streaming, TheNextChunkIsPreparedCompletedOverFramesAndTheOneBehindCleane
     EXPECT_EQ(run->getGroundLayer()->vertexCount(), chunkZeroVertices) << "chunk 0's triangles are dropped";
     EXPECT_TRUE(run->getCollectedStarIds().empty());
     EXPECT_EQ(run->getChunkNumber(), 1);
+}
+
+// timeline_1: 30 bodies (ground, wall, 5 coins, 2 clocks, 21 stones), no joints, no images, coins at
+// 999.5 and 1000.5 m among them.
+TEST_F(Streaming, ThirtyBodiesFiveCoinsAndTwoClocksCompleteOnTheFiftyEighthFrame) {
+    TestLevel* run = startRun(Vehicle::VEHICLE_JEEP, "timeline");
+    ASSERT_NE(run, nullptr);
+    prepareNext(*run);
+    const int bodiesBefore = run->getWorld()->GetBodyCount();
+    const size_t coinsBefore = countTagged(*run, SimpleLevel::kCoinTag);
+    const size_t clocksBefore = countTagged(*run, SimpleLevel::kClockTag);
+    const size_t verticesBefore = run->getGroundLayer()->vertexCount();
+
+    struct Seen {
+        int bodies;
+        size_t coins, clocks;
+        bool loading;
+    };
+    std::vector<Seen> seen;
+    for (int frame = 1; frame <= 58; ++frame) {
+        frames(1);
+        seen.push_back({run->getWorld()->GetBodyCount() - bodiesBefore,
+                        countTagged(*run, SimpleLevel::kCoinTag) - coinsBefore,
+                        countTagged(*run, SimpleLevel::kClockTag) - clocksBefore, run->isChunkLoading()});
+        if (frame == 57) {
+            EXPECT_EQ(run->getGroundLayer()->vertexCount(), verticesBefore) << "no ground before 58";
+        }
+    }
+    for (int frame = 1; frame <= 58; ++frame) {
+        const Seen& s = seen[static_cast<size_t>(frame - 1)];
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(s.bodies, std::min(frame, 30));
+        EXPECT_EQ(s.coins, static_cast<size_t>(std::clamp(frame - 30, 0, 5)));
+        EXPECT_EQ(s.clocks, static_cast<size_t>(std::clamp(frame - 35, 0, 2)));
+        EXPECT_EQ(s.loading, frame < 58);
+    }
+    EXPECT_GT(run->getGroundLayer()->vertexCount(), verticesBefore) << "the ground comes with the 58th frame";
+
+    // At clean-up the coin just left of 1000 m goes with chunk 0, the one just right of it stays.
+    cleanBehind(*run);
+    std::vector<float> nearBoundary;
+    for (float x : taggedAt(*run, SimpleLevel::kCoinTag))
+        if (x > 990.f && x < 1010.f) nearBoundary.push_back(x);
+    ASSERT_EQ(nearBoundary.size(), 1u);
+    EXPECT_FLOAT_EQ(nearBoundary[0], 1000.5f);
+    EXPECT_EQ(countTagged(*run, SimpleLevel::kCoinTag), 4u) << "chunk 0's coins are gone, chunk 1's four stay";
+}
+
+TEST_F(Streaming, TheSixthChunkReusesFileZeroFiveKilometresOnWithItsStarsUndressed) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    std::vector<int> completedOn;
+    for (int chunk = 1; chunk <= 5; ++chunk) {
+        prepareNext(*run);
+        completedOn.push_back(completeNewest(*run));
+        cleanBehind(*run);
+        EXPECT_LE(run->getGroundLayer()->getChunkFloatCounts().size(), static_cast<size_t>(chunk + 1));
+    }
+    // Chunks 1 to 4 dress star numbers 20k to 20k + 19, one per frame; chunk 5 has none to dress: its 8
+    // bodies, a coin with the joints, a coin, a clock, then the ground.
+    EXPECT_EQ(completedOn, (std::vector<int>{33, 33, 33, 33, 12}));
+
+    const b2dJson& fifth = run->getLoader(5);
+    EXPECT_EQ(fifth.getChunkIndex(), 5);
+    ASSERT_EQ(fifth.coinBodies.size(), 2u);
+    EXPECT_FLOAT_EQ(fifth.coinBodies[0]->GetPosition().x, 5200.f);
+    for (int number = 0; number < 3; ++number) {
+        b2Body* star = fifth.getBodyByName("star" + std::to_string(number));
+        ASSERT_NE(star, nullptr) << "file 0's star " << number << " is in the world";
+        EXPECT_FLOAT_EQ(star->GetPosition().x, 5400.f + 10.f * static_cast<float>(number));
+        EXPECT_FALSE(star->IsEnabled());
+        EXPECT_EQ(star->GetUserData().pointer, 0u) << "no sprite dressed it";
+    }
+    EXPECT_EQ(taggedAt(*run, SimpleLevel::kStarTag), std::vector<float>{}) << "chunk 4's stars went with it";
+    EXPECT_EQ(taggedAt(*run, SimpleLevel::kCoinTag), (std::vector<float>{5200.f, 5210.f}));
+    EXPECT_EQ(taggedAt(*run, SimpleLevel::kClockTag), std::vector<float>{5300.f});
+    EXPECT_EQ(run->getLoaderCount(), 6u);
+}
+
+TEST_F(Streaming, LeavingTheRunWhileTheWorkerPreparesEndsItCleanly) {
+    for (int round = 0; round < 20; ++round) {
+        TestLevel* run = startRun();
+        ASSERT_NE(run, nullptr);
+        moveTo(*run->getVehicle(), 430.f);
+        frames(1);
+        ASSERT_EQ(run->getChunkNumber(), 1);
+        // Gone on the very frame its worker started, or one later, before or after it took the loader.
+        if (round % 2) frames(1);
+        leaveRun();
+        level = nullptr;
+        engine::AutoreleasePool::current().drain();
+    }
 }
 
 }  // namespace
