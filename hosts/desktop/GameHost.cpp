@@ -31,8 +31,11 @@ void sendTouch(engine::TouchPhase phase, int id, float x, float y) {
 GameHost::GameHost(const HostOptions& options)
     : options_(options), autopilot_(options.frameWidth, options.frameHeight) {}
 
-GameHost::~GameHost() {
+GameHost::~GameHost() { shutDown(); }
+
+void GameHost::shutDown() {
     if (!started_) return;
+    started_ = false;
     // Scenes leave and textures go while the GL context that holds them still exists.
     auto& director = engine::Director::getInstance();
     director.setRenderer(nullptr);

@@ -26,6 +26,10 @@ public:
     // Everything before the first frame, the first scene included. False with a message naming the cause.
     bool start(std::string& error);
 
+    // Ends the game as the process's exit does (a run on screen credits itself); the destructor does it
+    // if nobody did before. Call while the GL context still exists.
+    void shutDown();
+
     // One frame of dt seconds: actions, scene changes and drawing through the director's renderer.
     void frame(double dt);
     bool wantsToQuit() const;

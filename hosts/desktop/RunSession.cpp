@@ -69,6 +69,8 @@ bool RunSession::endFrame(double dt, double cpuMilliseconds, size_t drawCalls, c
 }
 
 int RunSession::finish() {
+    // What the game does on its way out is logged before the figures, which stay the last line.
+    host_.shutDown();
     if (options_.stats) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
         std::cout << stats_.json(gameTime_, wall, FrameStats::peakRssKb()) << std::endl;
