@@ -116,6 +116,13 @@ bool LoadingScene::loadMountainsTick() {
     return ticks_ >= 2;
 }
 
+void LoadingScene::onExitTransitionDidStart() {
+    leaving_ = true;
+    unscheduleAllCallbacks();
+    engine::ColorLayer::onExitTransitionDidStart();
+}
+
 void LoadingScene::goToGame() {
+    if (leaving_ || !isRunning()) return;
     engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kFadeSeconds, GameScene::scene()));
 }

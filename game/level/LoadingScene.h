@@ -23,6 +23,9 @@ public:
     bool init() override;
 
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    // Replaces this scene with the run, unless it is already leaving (popped before it finished): the
+    // replace would otherwise hit whatever scene is shown by then.
     void goToGame();
 
     int getTickCount() const { return ticks_; }
@@ -43,4 +46,5 @@ private:
     engine::Label* label_ = nullptr;
     int ticks_ = 0;
     int64_t startTimeMs_ = 0;
+    bool leaving_ = false;
 };

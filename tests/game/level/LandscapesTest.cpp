@@ -135,6 +135,18 @@ TEST_F(Landscapes, TheCityLoadsInFourTicksAndStartsTheGameAfterHalfASecond) {
     EXPECT_EQ(layer->getTickCount(), 4) << "the tick stopped";
 }
 
+TEST_F(Landscapes, ALoadingScenePoppedBeforeItFinishesLeavesTheSceneBelowAlone) {
+    progress().setActiveLevelID(1);
+    engine::Scene* below = engine::Scene::create();
+    director.runWithScene(below);
+    frames(1);
+    director.pushScene(LoadingScene::scene());
+    seconds(0.3f);
+    director.popSceneWithFade(1.f);
+    seconds(3.f);
+    EXPECT_EQ(director.runningScene(), below) << "the run must not replace the scene it was popped back to";
+}
+
 TEST_F(Landscapes, TheVignetteIsStretchedOverTheVisibleArea) {
     engine::RefPtr<TopEffectLayer> layer(TopEffectLayer::create());
     ASSERT_TRUE(layer);
