@@ -7,8 +7,8 @@ namespace {
 constexpr const char* kNoArgument = "()V";
 constexpr const char* kTextArgument = "(Ljava/lang/String;)V";
 
-void call(const char* classPath, const char* method) {
-    engine::JavaBridge::callStaticVoid(classPath, method, kNoArgument);
+bool call(const char* classPath, const char* method) {
+    return engine::JavaBridge::callStaticVoid(classPath, method, kNoArgument);
 }
 
 void call(const char* classPath, const char* method, const std::string& text) {
@@ -31,5 +31,5 @@ void PlatformServices::submitScore(const std::string& score) { call(kLeaderboard
 void PlatformServices::submitScoreAndShow(const std::string& score) {
     call(kLeaderboardClass, "nativeSubmitAndShow", score);
 }
-void PlatformServices::freeCoins() { call(kShopClass, "nativeFreeCoins"); }
-void PlatformServices::facebookCoins() { call(kShopClass, "nativeFbCoins"); }
+bool PlatformServices::freeCoins() { return call(kShopClass, kFreeCoinsMethod); }
+bool PlatformServices::facebookCoins() { return call(kShopClass, kLikeCoinsMethod); }

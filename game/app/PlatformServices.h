@@ -11,6 +11,8 @@ public:
     static constexpr const char* kActivityClass = "com/ostrelworks/ridgefall/RidgeFall";
     static constexpr const char* kLeaderboardClass = "com/ostrelworks/ridgefall/GPManager";
     static constexpr const char* kShopClass = "com/ostrelworks/ridgefall/ShopManager";
+    static constexpr const char* kFreeCoinsMethod = "nativeFreeCoins";
+    static constexpr const char* kLikeCoinsMethod = "nativeFbCoins";
 
     static void raterCount();
     static void saveToCloud();
@@ -25,6 +27,7 @@ public:
     // score: the level id, "!", the distance.
     static void submitScore(const std::string& score);
     static void submitScoreAndShow(const std::string& score);
-    static void freeCoins();
-    static void facebookCoins();
+    // True when the application layer took the offer (a phone without it keeps the shop open).
+    static bool freeCoins();
+    static bool facebookCoins();
 };

@@ -4,7 +4,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/jni/JavaBridge.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
@@ -199,19 +198,14 @@ void ShopScene::initButtons() {
     addChild(scrollView_, 2);
 }
 
-bool ShopScene::callShop(const char* method) {
-    // Told whether the application layer took the call, so that a missing offer keeps the screen open.
-    return engine::JavaBridge::callStaticVoid(PlatformServices::kShopClass, method, "()V");
-}
-
 void ShopScene::coinFreeCallback(engine::MenuItem*) {
     gameManager_->playClick();
-    if (callShop(kFreeCoinsMethod)) goToMenu();
+    if (PlatformServices::freeCoins()) goToMenu();
 }
 
 void ShopScene::coinFBCallback(engine::MenuItem*) {
     gameManager_->playClick();
-    if (callShop(kLikeCoinsMethod)) goToMenu();
+    if (PlatformServices::facebookCoins()) goToMenu();
 }
 
 void ShopScene::backCallback(engine::MenuItem*) {

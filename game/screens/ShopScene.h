@@ -21,9 +21,6 @@ class LangManager;
 
 class ShopScene : public engine::ColorLayer {
 public:
-    static constexpr const char* kFreeCoinsMethod = "nativeFreeCoins";
-    static constexpr const char* kLikeCoinsMethod = "nativeFbCoins";
-
     static engine::Scene* scene();
     static ShopScene* create();
     bool init() override;
@@ -53,7 +50,6 @@ protected:
 
 private:
     using Handler = void (ShopScene::*)(engine::MenuItem*);
-    bool callShop(const char* method);
 
     float headerHeight_ = 0.f;
     engine::ScrollView* scrollView_ = nullptr;

@@ -61,7 +61,7 @@ TEST_F(ShopSceneTest, TheBalanceIsTheOneTheScreenWasBuiltWith) {
 }
 
 TEST_F(ShopSceneTest, AnOfferTheApplicationLayerTakesSendsThePlayerBackToTheMenu) {
-    auto likes = answer(PlatformServices::kShopClass, ShopScene::kLikeCoinsMethod);
+    auto likes = answer(PlatformServices::kShopClass, PlatformServices::kLikeCoinsMethod);
     ShopScene* screen = open<ShopScene>(ShopScene::scene());
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->getOfferButtons().size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(ShopSceneTest, AnOfferTheApplicationLayerTakesSendsThePlayerBackToTheMenu
 }
 
 TEST_F(ShopSceneTest, TheFreeCoinsOfferIsHandedOverToo) {
-    auto walls = answer(PlatformServices::kShopClass, ShopScene::kFreeCoinsMethod);
+    auto walls = answer(PlatformServices::kShopClass, PlatformServices::kFreeCoinsMethod);
     progress().setFBLike();
     ShopScene* screen = open<ShopScene>(ShopScene::scene());
     ASSERT_NE(screen, nullptr);
