@@ -1,0 +1,126 @@
+// A run driven through 100 km of the flat test landscape (soak_0 to soak_4 repeating: the flat files with
+// their bridge planks laid just under the ground's surface, so that none is a kerb at speed) with the chassis held
+// at cruising speed: the world never holds the ground, pickups or planks of more than three chunks, the
+// resident memory stays flat once the first chunks have come and gone, and the chassis' vertical
+// velocity noise on flat ground is measured at 1, 30 and 100 km (printed, and kept as test properties).
+#include "tests/game/level/LevelTestSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+#include "game/level/GroundLayer.h"
+
+namespace leveltest {
+namespace {
+
+constexpr float kCruise = 100.f;  // m/s; Box2D moves a body at most 2 m a step, 120 m/s at 60 Hz
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeaningful = false;  // the sanitizer's quarantine holds freed memory
+#else
+constexpr bool kResidentMemoryMeaningful = true;
+#endif
+
+class Soak : public LevelTest {
+protected:
+    // Holds chassis and wheels at the cruising speed, leaving their vertical motion to the physics; the
+    // chassis is kept from turning, as a bridge plank hit at this speed would otherwise flip it.
+    static void cruise(Vehicle& v) {
+        for (b2Body* body : {v.getBody(), v.getFrontWheel(), v.getRearWheel()})
+            body->SetLinearVelocity(b2Vec2(kCruise, body->GetLinearVelocity().y));
+        v.getBody()->SetAngularVelocity(0.f);
+    }
+    // The chunks whose ground bodies (chains, placed at the chunk's offset) or pickups and planks (by
+    // their sprites) the world holds.
+    static std::set<int> chunksHeld(const TestLevel& run) {
+        std::set<int> chunks;
+        for (const b2Body* body = run.getWorld()->GetBodyList(); body; body = body->GetNext())
+            for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                if (f->GetType() == b2Shape::e_chain)
+                    chunks.insert(static_cast<int>(std::lround(body->GetPosition().x / 1000.f)));
+        for (const engine::Node* child : run.getSpriteBatch()->children()) {
+            const int tag = child->tag();
+            if (tag == SimpleLevel::kCoinTag || tag == SimpleLevel::kClockTag || tag == SimpleLevel::kStarTag ||
+                tag == SimpleLevel::kBridgePlankTag)
+                chunks.insert(static_cast<int>(std::floor(child->position().x / SimpleLevel::kPointsPerMetre / 1000.f)));
+        }
+        return chunks;
+    }
+};
+
+TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
+    TestLevel* run = startRun(Vehicle::VEHICLE_JEEP, "soak");
+    ASSERT_NE(run, nullptr);
+    run->unschedule("updateTime");  // the soak drives distance: the run's clock must not end it
+    Vehicle& jeep = *run->getVehicle();
+    const size_t chunkVertices = run->getGroundLayer()->vertexCount();
+
+    const float jitterAt[] = {1000.f, 30000.f, 100000.f};
+    size_t nextJitter = 0;
+    double megabytesAt5km = 0.0, megabytesAt10km = 0.0;
+    size_t mostChunks = 0;
+    for (int frame = 0; jeep.getBody()->GetPosition().x < 100300.f; ++frame) {
+        ASSERT_LT(frame, 70000) << "the run stalled at x = " << jeep.getBody()->GetPosition().x;
+        cruise(jeep);
+        frames(1);
+        // The run goes a thousand times faster than the frames it simulates; while a worker prepares,
+        // each frame is given some wall time, or the vehicle would reach the end of the ground first.
+        if (run->isChunkPreparing()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(run->isFinished()) << "crashed at x = " << jeep.getBody()->GetPosition().x;
+        const float x = jeep.getBody()->GetPosition().x;
+        if (frame % 10 == 0) {
+            const std::set<int> held = chunksHeld(*run);
+            mostChunks = std::max(mostChunks, held.size());
+            ASSERT_LE(held.size(), 3u) << "at x = " << x;
+            ASSERT_LE(run->getGroundLayer()->vertexCount(), 3 * chunkVertices) << "at x = " << x;
+        }
+        if (megabytesAt5km == 0.0 && x > 5000.f) megabytesAt5km = residentMegabytes();
+        if (megabytesAt10km == 0.0 && x > 10000.f) megabytesAt10km = residentMegabytes();
+
+        // Two seconds on flat ground, 200 m into a chunk: past its start and the clean-up behind it.
+        if (nextJitter < 3 && x > jitterAt[nextJitter] + 200.f) {
+            double sum = 0.0, squares = 0.0, worst = 0.0;
+            constexpr int kSamples = 120;
+            for (int i = 0; i < kSamples; ++i) {
+                cruise(jeep);
+                frames(1);
+                const double vy = jeep.getBody()->GetLinearVelocity().y;
+                sum += vy;
+                squares += vy * vy;
+                worst = std::max(worst, std::fabs(vy));
+            }
+            const double mean = sum / kSamples;
+            const double noise = std::sqrt(std::max(0.0, squares / kSamples - mean * mean));
+            const int km = static_cast<int>(jitterAt[nextJitter] / 1000.f);
+            std::printf("wheel jitter at %d km: chassis vy rms %.2e m/s, worst %.2e m/s\n", km, noise, worst);
+            RecordProperty("jitter_rms_mps_at_" + std::to_string(km) + "km", std::to_string(noise));
+            EXPECT_LT(worst, 2.0) << "the chassis bounces on flat ground at " << km << " km";
+            ++nextJitter;
+        }
+    }
+    const double megabytesAt100km = residentMegabytes();
+    std::printf("resident memory: %.1f MB at 5 km, %.1f MB at 10 km, %.1f MB at 100 km; at most %zu chunks held\n",
+                megabytesAt5km, megabytesAt10km, megabytesAt100km, mostChunks);
+    RecordProperty("resident_mb_at_5km", std::to_string(megabytesAt5km));
+    RecordProperty("resident_mb_at_100km", std::to_string(megabytesAt100km));
+    EXPECT_EQ(nextJitter, 3u);
+    EXPECT_GE(run->getChunkNumber(), 100);
+    if (kResidentMemoryMeaningful) {
+        EXPECT_LT(megabytesAt100km - megabytesAt10km, 16.0) << "memory grows with the distance driven";
+    }
+}
+
+}  // namespace
+}  // namespace leveltest
