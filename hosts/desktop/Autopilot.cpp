@@ -54,6 +54,7 @@ void Autopilot::beforeFrame(ScriptTarget& hands) {
         // A (new) run on screen: drive it from the start.
         seenRun_ = true;
         runDone_ = summaryAnnounced_ = summaryTapped_ = false;
+        framesOnSummary_ = 0;
     }
     distance_ = level->distance;
     // A paused run waits for the player: no finger may land on the overlay's buttons, and the back key
@@ -76,6 +77,7 @@ void Autopilot::beforeFrame(ScriptTarget& hands) {
     }
     hold(hands, AutopilotPedal::None);
     if (!level->summaryWaitsForTap || summaryTapped_) return;
+    if (framesOnSummary_++ < kSummaryReadingFrames) return;
     if (!summaryAnnounced_) {
         summaryAnnounced_ = true;
         Json::Value fields(Json::objectValue);

@@ -21,6 +21,9 @@ public:
     static constexpr int kFramesToWaitForARun = 600;
     // A paused run is left alone this long (for the script to look at), then resumed with the back key.
     static constexpr int kPausedFramesBeforeResuming = 120;
+    // The summary is read this long after it takes a tap (its buttons fade in meanwhile) before the script
+    // looks at it and the autopilot taps it away.
+    static constexpr int kSummaryReadingFrames = 66;
 
     Autopilot(int frameWidth, int frameHeight) : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
 
@@ -57,6 +60,7 @@ private:
     bool summaryTapped_ = false;
     int framesWaiting_ = 0;
     int framesPaused_ = 0;
+    int framesOnSummary_ = 0;
     int distance_ = 0;
     int untilMetres_ = 0;
     std::function<void()> summaryCallback_;
