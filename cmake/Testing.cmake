@@ -20,9 +20,12 @@ function(rf_add_tests name)
   if(ARG_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   endif()
+  # Each test is labelled with its binary, and threaded binaries' label ends in "-threaded" (one label:
+  # a list would not survive into the discovered tests' properties). ctest -L takes a regular
+  # expression, so the tsan preset's "threaded" picks those out.
   set(labels ${name})
   if(ARG_THREADED)
-    list(APPEND labels threaded)
+    set(labels ${name}-threaded)
     set_property(GLOBAL APPEND PROPERTY RF_THREADED_TESTS ${name})
   endif()
   gtest_discover_tests(${name}
