@@ -1,7 +1,5 @@
 #include "hosts/desktop/HeadlessRunner.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -82,10 +80,7 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
             const double cpu0 = FrameStats::threadCpuMilliseconds();
             // A frame without a context (a failed remake) is never reached: the script stops first.
             if (gl) gl->bindFramebuffer();
-            session.host().frame(dt);
-            // Nothing swaps an offscreen frame, and until something flushes, the driver keeps every
-            // frame's commands and buffers queued: memory grows by the frame.
-            if (gl && drawnWithGl) glFlush();
+            session.host().frame(dt);  // the GLES renderer flushes each frame it draws
             const double cpu = FrameStats::threadCpuMilliseconds() - cpu0;
             const size_t draws = drawnWithGl ? gles->drawCalls() : null.drawCalls();
             if (!session.endFrame(dt, cpu, draws, save)) break;
