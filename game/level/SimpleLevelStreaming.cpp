@@ -18,8 +18,8 @@
 namespace {
 
 // A completed chunk's loader keeps its tables and registries, but not the copy of the scene it was
-// loaded from: holding an empty scene in the loader's place frees it (a hundred chunks held some
-// 100 MB of parsed text). Loading that empty scene creates nothing and ends at once.
+// loaded from: holding an empty scene in the loader's place frees it (over 100 km of the forest the
+// copies held some 80 MB). Loading that empty scene creates nothing and ends at once.
 void releaseHeldScene(b2dJson& loader) {
     loader.addFromValueFrameByFrame(Json::Value(), nullptr, loader.getChunkIndex());
     loader.loadFrameByFrame();

@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "game/level/GameScene.h"
 #include "game/level/GroundLayer.h"
 
 namespace leveltest {
@@ -120,6 +121,39 @@ TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
     if (kResidentMemoryMeaningful) {
         EXPECT_LT(megabytesAt100km - megabytesAt10km, 16.0) << "memory grows with the distance driven";
     }
+}
+
+// The forest's real chunks, flown over high above the ground at 2 m a frame (every chunk completes
+// before the next is due): what a completed chunk keeps must not grow with the distance.
+TEST_F(Soak, ThirtyKilometresOfTheForestKeepResidentMemoryFlat) {
+    if (!kResidentMemoryMeaningful) GTEST_SKIP() << "resident memory says nothing under the address sanitizer";
+    progress().setActiveLevelID(0);
+    progress().setActiveVehicleID(Vehicle::VEHICLE_JEEP);
+    engine::Scene* scene = GameScene::scene();
+    ASSERT_EQ(scene->childrenCount(), 1u);
+    auto* forest = dynamic_cast<SimpleLevel*>(scene->children().front());
+    ASSERT_NE(forest, nullptr);
+    ASSERT_NE(forest->getVehicle(), nullptr);
+    director.runWithScene(scene);
+    frames(2);
+    forest->unschedule("updateTime");
+    Vehicle& jeep = *forest->getVehicle();
+
+    double megabytesAt5km = 0.0;
+    for (float x = jeep.getBody()->GetPosition().x; x < 30000.f; x += 2.f) {
+        moveVehicle(jeep, x - jeep.getBody()->GetPosition().x, 200.f - jeep.getBody()->GetPosition().y);
+        frames(1);
+        while (forest->isChunkPreparing() && !forest->isChunkLoading()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frames(1, 0.f);
+        }
+        if (megabytesAt5km == 0.0 && x >= 5000.f) megabytesAt5km = residentMegabytes();
+    }
+    const double megabytesAt30km = residentMegabytes();
+    std::printf("forest: %.1f MB after 5 km, %.1f MB after 30 km, %zu loaders\n", megabytesAt5km, megabytesAt30km,
+                forest->getLoaderCount());
+    EXPECT_EQ(forest->getLoaderCount(), 31u) << "every chunk streamed on the way";
+    EXPECT_LT(megabytesAt30km - megabytesAt5km, 8.0) << "completed chunks keep what they no longer need";
 }
 
 }  // namespace
