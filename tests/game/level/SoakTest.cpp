@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "game/level/GameScene.h"
@@ -42,6 +43,15 @@ protected:
         for (b2Body* body : {v.getBody(), v.getFrontWheel(), v.getRearWheel()})
             body->SetLinearVelocity(b2Vec2(kCruise, body->GetLinearVelocity().y));
         v.getBody()->SetAngularVelocity(0.f);
+    }
+    // The run goes far faster than the frames it simulates: a worker preparing a chunk is given the wall
+    // time it needs in frames that advance no game time, or the vehicle could reach the end of the
+    // ground before the next chunk is there.
+    void waitForWorker(const SimpleLevel& run) {
+        while (run.isChunkPreparing() && !run.isChunkLoading()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frames(1, 0.f);
+        }
     }
     // The chunks whose ground bodies (chains, placed at the chunk's offset) or pickups and planks (by
     // their sprites) the world holds.
@@ -76,9 +86,7 @@ TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
         ASSERT_LT(frame, 70000) << "the run stalled at x = " << jeep.getBody()->GetPosition().x;
         cruise(jeep);
         frames(1);
-        // The run goes a thousand times faster than the frames it simulates; while a worker prepares,
-        // each frame is given some wall time, or the vehicle would reach the end of the ground first.
-        if (run->isChunkPreparing()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitForWorker(*run);
         ASSERT_FALSE(run->isFinished()) << "crashed at x = " << jeep.getBody()->GetPosition().x;
         const float x = jeep.getBody()->GetPosition().x;
         if (frame % 10 == 0) {
@@ -92,18 +100,20 @@ TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
 
         // Two seconds on flat ground, 200 m into a chunk: past its start and the clean-up behind it.
         if (nextJitter < 3 && x > jitterAt[nextJitter] + 200.f) {
-            double sum = 0.0, squares = 0.0, worst = 0.0;
             constexpr int kSamples = 120;
+            std::vector<double> vy;
             for (int i = 0; i < kSamples; ++i) {
                 cruise(jeep);
                 frames(1);
-                const double vy = jeep.getBody()->GetLinearVelocity().y;
-                sum += vy;
-                squares += vy * vy;
-                worst = std::max(worst, std::fabs(vy));
+                vy.push_back(jeep.getBody()->GetLinearVelocity().y);
             }
-            const double mean = sum / kSamples;
-            const double noise = std::sqrt(std::max(0.0, squares / kSamples - mean * mean));
+            double mean = 0.0, worst = 0.0, squares = 0.0;
+            for (double v : vy) mean += v / kSamples;
+            for (double v : vy) {
+                squares += (v - mean) * (v - mean);
+                worst = std::max(worst, std::fabs(v));
+            }
+            const double noise = std::sqrt(squares / kSamples);
             const int km = static_cast<int>(jitterAt[nextJitter] / 1000.f);
             std::printf("wheel jitter at %d km: chassis vy rms %.2e m/s, worst %.2e m/s\n", km, noise, worst);
             RecordProperty("jitter_rms_mps_at_" + std::to_string(km) + "km", std::to_string(noise));
@@ -143,10 +153,7 @@ TEST_F(Soak, ThirtyKilometresOfTheForestKeepResidentMemoryFlat) {
     for (float x = jeep.getBody()->GetPosition().x; x < 30000.f; x += 2.f) {
         moveVehicle(jeep, x - jeep.getBody()->GetPosition().x, 200.f - jeep.getBody()->GetPosition().y);
         frames(1);
-        while (forest->isChunkPreparing() && !forest->isChunkLoading()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            frames(1, 0.f);
-        }
+        waitForWorker(*forest);
         if (megabytesAt5km == 0.0 && x >= 5000.f) megabytesAt5km = residentMegabytes();
     }
     const double megabytesAt30km = residentMegabytes();
