@@ -2,7 +2,8 @@
 //  1. two minutes of game time with the accelerator held and the jeep kept at speed: the median,
 //     p99 and max CPU time of the level's per-frame update, and of the bare b2World::Step of the same
 //     frames on the same world (Box2D's own step timer), side by side as ratios; the worst frame while a
-//     chunk completes against the median frame; game seconds simulated per wall second;
+//     chunk completes (a body, a joint pass or a pickup) and the frame that finishes it (its ground and
+//     bridge), each against the median frame; game seconds simulated per wall second;
 //  2. the worker's prepare time per chunk file (the loader's setup on a copy of the parsed value, and a
 //     whole start-to-take round trip through a thread);
 //  3. resident memory after 5 km and after 100 km of the landscape flown over at 2 m a frame, high above
@@ -140,7 +141,7 @@ void runFrames(Headless& host, int levelId) {
         std::printf("run: the landscape could not be built\n");
         return;
     }
-    std::vector<double> update, step, completing;
+    std::vector<double> update, step, completing, finishing;
     const int frames = 120 * 60;
     int restarts = 0;
     double wall = 0.0;
@@ -157,7 +158,7 @@ void runFrames(Headless& host, int levelId) {
         const double us = microsSince(start);
         update.push_back(us);
         step.push_back(static_cast<double>(level->getWorld()->GetProfile().step) * 1000.0);
-        if (loading) completing.push_back(us);
+        if (loading) (level->isChunkLoading() ? completing : finishing).push_back(us);
         const Clock::time_point drawn = Clock::now();
         host.frame();
         wall += us + microsSince(drawn);
@@ -173,6 +174,8 @@ void runFrames(Headless& host, int levelId) {
                 percentile(update, 0.99) / std::max(percentile(step, 0.99), 1e-3));
     std::printf("  frames completing a chunk %zu, worst %.1f us = %.1f x the median frame\n", completing.size(),
                 percentile(completing, 1.0), percentile(completing, 1.0) / std::max(medianUpdate, 1e-3));
+    std::printf("  frames finishing a chunk (ground and bridge) %zu, worst %.1f us = %.1f x the median frame\n",
+                finishing.size(), percentile(finishing, 1.0), percentile(finishing, 1.0) / std::max(medianUpdate, 1e-3));
     std::printf("  game seconds per wall second (update + null-rendered frame): %.0f\n",
                 static_cast<double>(frames) * kFrame / (wall / 1e6));
 }
