@@ -29,8 +29,14 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentMemoryMeaningful = false;  // the sanitizer's quarantine holds freed memory
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RF_SOAK_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(RF_SOAK_UNDER_SANITIZER)
+// A sanitizer's quarantine and shadow memory hold far more than the run does.
+constexpr bool kResidentMemoryMeaningful = false;
 #else
 constexpr bool kResidentMemoryMeaningful = true;
 #endif
@@ -136,7 +142,7 @@ TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
 // The forest's real chunks, flown over high above the ground at 2 m a frame (every chunk completes
 // before the next is due): what a completed chunk keeps must not grow with the distance.
 TEST_F(Soak, ThirtyKilometresOfTheForestKeepResidentMemoryFlat) {
-    if (!kResidentMemoryMeaningful) GTEST_SKIP() << "resident memory says nothing under the address sanitizer";
+    if (!kResidentMemoryMeaningful) GTEST_SKIP() << "resident memory says nothing under a sanitizer";
     progress().setActiveLevelID(0);
     progress().setActiveVehicleID(Vehicle::VEHICLE_JEEP);
     engine::Scene* scene = GameScene::scene();
