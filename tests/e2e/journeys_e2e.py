@@ -138,16 +138,17 @@ if CASE == "first_run_buys_an_upgrade":
         at 13.5 touch %(x)d %(y)d
         at 15.5 press menu_play_big_up.png
         at 15.6 autopilot on until 400
+        # The run ends on its clock near 90 s; the menu is back well before 120.
         at summary screenshot %(summary)s
-        at 96 screenshot %(back)s
-        at 96.5 autopilot off
-        at 97 touch %(ex)d %(ey)d
-        at 98 screenshot %(dialog)s
-        at 98.5 press menu_accept.png
-        at 100 screenshot %(bought)s
-        at 100.5 back
-        at 102 screenshot %(landscape)s
-        at 102.5 quit
+        at 120 screenshot %(back)s
+        at 120.5 autopilot off
+        at 121 touch %(ex)d %(ey)d
+        at 122 screenshot %(dialog)s
+        at 122.5 press menu_accept.png
+        at 124 screenshot %(bought)s
+        at 124.5 back
+        at 126 screenshot %(landscape)s
+        at 126.5 quit
     """ % dict(ready=MENU_READY, x=SHOWCASE[0], y=SHOWCASE[1], ex=ENGINE_UPGRADE[0], ey=ENGINE_UPGRADE[1],
                title=shot("title"), summary=shot("summary"), back=shot("back_on_menu"), dialog=shot("upgrade_dialog"),
                bought=shot("upgraded"), landscape=shot("landscape_after_run")))
