@@ -15,18 +15,6 @@
 #include "game/scene/PhysicSprite.h"
 #include "game/vehicles/Vehicle.h"
 
-namespace {
-
-// A completed chunk's loader keeps its tables and registries, but not the copy of the scene it was
-// loaded from: holding an empty scene in the loader's place frees it (over 100 km of the forest the
-// copies held some 80 MB). Loading that empty scene creates nothing and ends at once.
-void releaseHeldScene(b2dJson& loader) {
-    loader.addFromValueFrameByFrame(Json::Value(), nullptr, loader.getChunkIndex());
-    loader.loadFrameByFrame();
-}
-
-}  // namespace
-
 bool SimpleLevel::initRepeat() {
     const int chunk = chunkNumber_ + 1;
     const Json::Value& value = chunkValues_[static_cast<size_t>(chunk % kStarChunks)];
@@ -48,7 +36,8 @@ void SimpleLevel::completeStreamedChunk() {
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
     groundLayer_->initGroundDrawing(loader, chunkNumber_);
     initBridgeForRepeat();
-    releaseHeldScene(loader);
+    // The chunk keeps its loader and tables, not the parsed copy (some 80 MB over 100 km).
+    loader.releaseHeldScene();
     chunkLoading_ = false;
     coinPlaceIndex_ = 0;
     timeAdderPlaceIndex_ = 0;

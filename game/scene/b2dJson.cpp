@@ -221,6 +221,10 @@ bool b2dJson::loadFrameByFrame() {
     return false;
 }
 
+void b2dJson::releaseHeldScene() {
+    if (frameByFrame_ && frameLoadDone_) frameValue_.reset();
+}
+
 // ---- items ---------------------------------------------------------------------------------------
 
 void b2dJson::addBody(b2World& world, const Json::Value& bodyValue, int index) {

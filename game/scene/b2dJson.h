@@ -49,6 +49,9 @@ public:
     void addFromValueFrameByFrame(Json::Value worldValue, b2World* world, int chunkIndex);
     // One step; true when there is nothing (more) to do.
     bool loadFrameByFrame();
+    // Once the held scene is fully loaded, drops it (its bodies, tables and look-ups stay): a streamed
+    // run keeps every chunk's loader, and the parsed copy is most of its weight.
+    void releaseHeldScene();
 
     bool isFrameByFrame() const { return frameByFrame_; }
     bool isFrameLoadDone() const { return frameLoadDone_; }
