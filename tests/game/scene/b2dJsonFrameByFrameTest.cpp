@@ -45,6 +45,26 @@ TEST(b2dJsonFrameByFrame, OneBodyPerCallThenAllJointsWithTheChunkOffset) {
     EXPECT_EQ(chain->m_nextVertex, b2Vec2(-10.f, 0.f));
 }
 
+TEST(b2dJsonFrameByFrame, ReleasingTheHeldSceneKeepsEveryLookUpOnceLoadedAndNothingBefore) {
+    b2World world(b2Vec2(0.f, -10.f));
+    b2dJson chunk;
+    chunk.addFromValueFrameByFrame(fixtureValue("chunk_three_bodies.json"), &world, 1);
+    EXPECT_FALSE(chunk.loadFrameByFrame());
+    chunk.releaseHeldScene();  // not loaded yet: kept, the load goes on
+    while (!chunk.loadFrameByFrame()) {
+    }
+    EXPECT_EQ(world.GetBodyCount(), 3);
+    chunk.releaseHeldScene();
+    EXPECT_TRUE(chunk.loadFrameByFrame());
+    EXPECT_EQ(world.GetBodyCount(), 3);
+    EXPECT_NE(chunk.getBodyByName("bridge_part"), nullptr);
+    EXPECT_NE(chunk.getJointByName("plank_pin"), nullptr);
+    EXPECT_EQ(chunk.coinBodies.size(), 1u);
+    EXPECT_EQ(chunk.getCustomInt(chunk.coinBodies[0], "value"), 1);
+    b2dJson copy = chunk;
+    EXPECT_EQ(copy.getBodyByName("ground_body"), chunk.groundBody);
+}
+
 TEST(b2dJsonFrameByFrame, ImagesComeOnePerCallAfterTheJoints) {
     // B bodies and M images finish on call B + M + 1; joints all come on call B + 1.
     b2World world(b2Vec2(0.f, 0.f));
