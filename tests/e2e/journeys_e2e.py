@@ -305,11 +305,11 @@ elif CASE == "screens_scroll_with_a_drag":
         at 20 screenshot %(a1)s
         at 20.5 quit
     """ % dict(ready=MENU_READY, c0=shot("credits_before"), c1=shot("credits_after"),
-               a0=shot("achi_before"), a1=shot("achi_after")))
+               a0=shot("achievements_before"), a1=shot("achievements_after")))
     expect(code == 0, "exit %d" % code, err)
-    for screen in ("credits", "achi"):
-        before, after = (open(shot("%s_%s" % (screen, when)), "rb").read() for when in ("before", "after"))
-        expect(before != after, "the drag did not scroll the " + screen)
+    stuck = [screen for screen in ("credits", "achievements")
+             if open(shot(screen + "_before"), "rb").read() == open(shot(screen + "_after"), "rb").read()]
+    expect(not stuck, "the drag did not scroll the " + " and the ".join(stuck))
 
 elif CASE == "language_switch":
     # The flag switches English, German and Polish in turn; the visible texts follow it, and the choice
