@@ -252,15 +252,13 @@ elif CASE == "screens_open_and_return":
     # the back key; the key does nothing while the screen fades in.
     fresh_store()
     t = MENU_READY
-    visits = [("AboutScene", "menu_info_up.png", 1), ("AchiScene", "menu_achi_up.png", 2),
-              ("DriverScene", "menu_driver_up.png", 2), ("ShopScene", "menu_shop_up.png", 2)]
-    plan = []  # (scene, how it is left, the time of the early back key, of the leaving)
-    lines = []
-    for scene, button, state in visits:
-        if state == 2 and not any(p[3] == "state2" for p in plan):
-            t += 1
-            lines.append("at %.1f press menu_play_big_up.png" % t)
-            plan.append((None, None, None, "state2"))
+    # The credits open from the title; the other three from the top bar, which shows from vehicle selection on.
+    visits = [("AboutScene", "menu_info_up.png"), ("AchiScene", "menu_achi_up.png"),
+              ("DriverScene", "menu_driver_up.png"), ("ShopScene", "menu_shop_up.png")]
+    plan, lines = [], []  # plan: (scene, how it is left, the time it is left)
+    for scene, button in visits:
+        if scene == "AchiScene":
+            lines.append("at %.1f press menu_play_big_up.png" % t)  # answers only on the title
             t += 1.5
         for leave in ("button", "key"):
             lines.append("at %.1f press %s" % (t, button))
@@ -268,7 +266,7 @@ elif CASE == "screens_open_and_return":
             lines.append("at %.1f screenshot %s" % (t + 1.5, shot("%s_%s" % (scene, leave))))
             lines.append("at %.1f %s" % (t + 2, "press menu_back_up.png" if leave == "button" else "back"))
             lines.append("at %.1f screenshot %s" % (t + 3.5, shot("menu_after_%s_%s" % (scene, leave))))
-            plan.append((scene, leave, t + 0.3, t + 2))
+            plan.append((scene, leave, t + 2))
             t += 4
     # Still in vehicle selection: one back key to the title, one more for the quit dialog.
     lines += ["at %.1f back" % t, "at %.1f back" % (t + 1), "at %.1f press menu_accept.png" % (t + 2)]
@@ -276,15 +274,14 @@ elif CASE == "screens_open_and_return":
     expect(code == 0, "exit %d (exit 3: a button was not on screen)" % code, err)
     log = events(out)
     changes = [(e["event"], e["scene"], e["t"]) for e in log if e["event"] in ("scene_pushed", "scene_popped")]
-    visited = [p for p in plan if p[0]]
-    expect(len(changes) == 2 * len(visited), "scene changes %r" % changes, out)
-    for (scene, leave, early, leaving), pushed, popped in zip(visited, changes[0::2], changes[1::2]):
+    expect(len(changes) == 2 * len(plan), "scene changes %r" % changes, out)
+    for (scene, leave, leaving), pushed, popped in zip(plan, changes[0::2], changes[1::2]):
         expect(pushed[:2] == ("scene_pushed", scene), "%s by %s: %r" % (scene, leave, pushed), out)
         expect(popped[:2] == ("scene_popped", scene), "%s by %s: %r" % (scene, leave, popped), out)
-        expect(popped[2] > leaving, "%s left at %.2f, before its %s at %.2f (the early back at %.2f?)"
-               % (scene, popped[2], leave, leaving, early), out)
+        expect(popped[2] > leaving, "%s left at %.2f, before its %s at %.2f: the early back key counted"
+               % (scene, popped[2], leave, leaving), out)
     expect(all(e.get("to") == "MenuScene" for e in named(log, "scene_popped")), "popped to %r" % named(log, "scene_popped"))
-    for scene, _, _ in visits:
+    for scene, _ in visits:
         expect(colours(shot("%s_key" % scene)) > 20, scene + " is nearly flat")
 
 elif CASE == "screens_scroll_with_a_drag":
