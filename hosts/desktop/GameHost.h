@@ -35,7 +35,7 @@ public:
     bool wantsToQuit() const;
 
     void touchDown(int touchId, float x, float y) override;
-    void touchMoved(int touchId, float x, float y);
+    void touchMoved(int touchId, float x, float y) override;
     void touchUp(int touchId, float x, float y) override;
     void touchCancelled(int touchId, float x, float y);
     void backKey() override;

@@ -16,7 +16,7 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kKinds[] = {
-    {Kind::Touch, "touch"},         {Kind::Down, "down"},   {Kind::Up, "up"},
+    {Kind::Touch, "touch"},         {Kind::Down, "down"},   {Kind::Move, "move"},   {Kind::Up, "up"},
     {Kind::Back, "back"},           {Kind::Background, "background"},
     {Kind::Foreground, "foreground"}, {Kind::Screenshot, "screenshot"},
     {Kind::Autopilot, "autopilot"}, {Kind::Quit, "quit"},   {Kind::Press, "press"},
@@ -103,6 +103,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
                     return fail("touch takes 'hold D' with D seconds");
                 break;
             case Kind::Down:
+            case Kind::Move:
             case Kind::Up:
                 if (argc != 2 || !coords()) return fail(std::string(kind->name) + " takes pixel coordinates X Y");
                 break;
@@ -142,11 +143,15 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
                      [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
     int open = 0;
     for (const ScriptCommand& c : commands) {
-        if (c.atSummary && (c.kind == Kind::Down || c.kind == Kind::Up)) {
-            error = name + " line " + std::to_string(c.line) + ": down and up need times, not 'summary'";
+        if (c.atSummary && (c.kind == Kind::Down || c.kind == Kind::Move || c.kind == Kind::Up)) {
+            error = name + " line " + std::to_string(c.line) + ": down, move and up need times, not 'summary'";
             return std::nullopt;
         }
         if (c.kind == Kind::Down) ++open;
+        if (c.kind == Kind::Move && open == 0) {
+            error = name + " line " + std::to_string(c.line) + ": move without an earlier down";
+            return std::nullopt;
+        }
         if (c.kind == Kind::Up && open-- == 0) {
             error = name + " line " + std::to_string(c.line) + ": up without an earlier down";
             return std::nullopt;

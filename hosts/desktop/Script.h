@@ -16,10 +16,10 @@
 namespace host {
 
 struct ScriptCommand {
-    enum class Kind { Touch, Down, Up, Back, Background, Foreground, Screenshot, Autopilot, Quit, Press, GlContext };
+    enum class Kind { Touch, Down, Move, Up, Back, Background, Foreground, Screenshot, Autopilot, Quit, Press, GlContext };
     Kind kind = Kind::Quit;
     double time = 0;
-    float x = 0, y = 0;   // Touch, Down, Up
+    float x = 0, y = 0;   // Touch, Down, Move, Up
     double hold = 0;      // Touch: seconds between down and up (0: up on the next frame)
     std::string text;     // Screenshot: path; Press: frame name
     bool on = false;      // Autopilot

@@ -52,6 +52,10 @@ ScriptPlayer::Outcome ScriptPlayer::play(const ScriptCommand& c, double now, Scr
             target.touchDown(id, c.x, c.y);
             break;
         }
+        case Kind::Move:
+            if (openDowns_.empty()) return {false, 2, "script line " + std::to_string(c.line) + ": move without a down"};
+            target.touchMoved(openDowns_.back(), c.x, c.y);
+            break;
         case Kind::Up:
             if (openDowns_.empty()) return {false, 2, "script line " + std::to_string(c.line) + ": up without a down"};
             target.touchUp(openDowns_.back(), c.x, c.y);

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a parsed script against the host as game time passes. A "touch" becomes a down now and an up
-// after its hold; "down"/"up" pairs are matched last-in, first-out, each down being a touch of its own.
+// after its hold; "down"/"up" pairs are matched last-in, first-out, each down being a touch of its own,
+// and a "move" moves the latest touch that is down.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ class ScriptTarget {
 public:
     virtual ~ScriptTarget() = default;
     virtual void touchDown(int touchId, float x, float y) = 0;
+    // Moves the touch that is down (drags a scroll view, swipes the garage).
+    virtual void touchMoved(int touchId, float x, float y) = 0;
     virtual void touchUp(int touchId, float x, float y) = 0;
     virtual void backKey() = 0;
     virtual void enterBackground() = 0;

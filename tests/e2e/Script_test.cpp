@@ -22,6 +22,7 @@ struct Recorder : host::ScriptTarget {
     std::vector<std::string> menuFrames{"play.png"};
     bool glWorks = true;
     void touchDown(int id, float x, float y) override { add("down", id, x, y); }
+    void touchMoved(int id, float x, float y) override { add("move", id, x, y); }
     void touchUp(int id, float x, float y) override { add("up", id, x, y); }
     void backKey() override { calls.push_back("back"); }
     void enterBackground() override { calls.push_back("background"); }
@@ -107,6 +108,8 @@ TEST(Script, BadLinesAreNamedByNumber) {
         {"at soon back", "nor 'summary'"},
         {"at summary down 1 1", "need times"},
         {"at 1 up 3 4", "up without"},
+        {"at 1 move 3 4", "move without"},
+        {"at 1 down 1 1\nat 2 move 3", "move takes"},
         {"at 2 down 1 1\nat 1 up 1 1", "line 2: up without"},
     };
     for (const Case& c : cases) {
@@ -122,6 +125,7 @@ TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
         "at 0 touch 100 50\n"
         "at 0.05 down 10 10\n"
         "at 0.05 down 20 20\n"
+        "at 0.05 move 25 30\n"
         "at 0.1 up 21 21\n"
         "at 0.1 up 11 11\n"
         "at 0.1 touch 5 5 hold 0.25\n"
@@ -138,7 +142,7 @@ TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
     }
     using V = std::vector<std::string>;
     EXPECT_EQ(perFrame[0], (V{"down 0 100,50"}));           // a tap is held for one frame...
-    EXPECT_EQ(perFrame[1], (V{"up 0 100,50", "down 1 10,10", "down 2 20,20"}));
+    EXPECT_EQ(perFrame[1], (V{"up 0 100,50", "down 1 10,10", "down 2 20,20", "move 2 25,30"}));  // the latest down moves
     EXPECT_EQ(perFrame[2], (V{"up 2 21,21", "up 1 11,11", "down 3 5,5"}));  // ups match the latest down
     EXPECT_EQ(perFrame[4], (V{"shot a.png", "autopilot off", "autopilot on until 500"}));
     EXPECT_EQ(perFrame[6], (V{"back"}));
