@@ -291,6 +291,9 @@ elif CASE == "screens_scroll_with_a_drag":
         at %(ready)s press menu_info_up.png
         at 11 screenshot %(c0)s
         at 11.2 down 240 260
+        at 11.3 move 240 200
+        at 11.4 move 240 120
+        at 11.5 move 240 60
         at 11.5 up 240 60
         at 13 screenshot %(c1)s
         at 13.5 back
@@ -298,6 +301,9 @@ elif CASE == "screens_scroll_with_a_drag":
         at 16 press menu_achi_up.png
         at 18 screenshot %(a0)s
         at 18.2 down 200 260
+        at 18.3 move 200 200
+        at 18.4 move 200 120
+        at 18.5 move 200 60
         at 18.5 up 200 60
         at 20 screenshot %(a1)s
         at 20.5 quit
