@@ -161,6 +161,9 @@ void SimpleLevel::onEnter() {
     // A node enters again when something covering it goes; the run is set up only the first time.
     if (entered_) return;
     entered_ = true;
+    // Read again now: a run restarted from the pause overlay was built while the run before it still
+    // ran, and that run is credited only as it starts to leave, before this one enters.
+    record_ = gameManager_->getRecord(gameManager_->getActiveLevelID());
     starState_ = gameManager_->getStarsOnActiveLevel();
     initStars();
     hud_->initCoinsAtStart();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/EventLog.h"
+#include "engine/core/TransitionScene.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/overlays/AchievementLayer.h"
 
@@ -32,6 +33,23 @@ TEST_F(Crediting, TheRecordAndCoinsAreCreditedOnceWhenTheSceneLeaves) {
     director.end();
     frames(1);
     EXPECT_EQ(progress().getCoins(), 12u);
+}
+
+TEST_F(Crediting, ARestartedRunKnowsTheRecordTheRunBeforeItJustSet) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    placeAtDistance(*run->getVehicle(), 120);
+    frames(2);
+    // As the pause overlay restarts: the next run is built while this one still runs, and this one is
+    // credited only as the fade to the next begins.
+    engine::RefPtr<TestLevel> next(TestLevel::create(std::string(RF_LEVEL_FIXTURES) + "/flat"));
+    ASSERT_TRUE(next);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(next.get(), 0);
+    director.replaceScene(engine::TransitionFade::create(1.f, scene));
+    seconds(1.2f);
+    EXPECT_EQ(progress().getRecord(0), 120);
+    EXPECT_EQ(next->getRecord(), 120) << "the new run must not count 120 m as a new record";
 }
 
 TEST_F(Crediting, NothingIsCreditedAfterACloudRestore) {
