@@ -11,10 +11,15 @@
 #include "engine/render/ScrollView.h"
 #include "engine/render/Sprite.h"
 #include "game/app/ScreenPoints.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
 namespace {
+
+using screen_layout::toFloat;
+using screen_layout::fitTitle;
+using screen_layout::frameWidth;
 
 constexpr const char* kFont = "fonts/main_font.fnt";
 constexpr float kFadeSeconds = 1.f;
@@ -37,21 +42,6 @@ constexpr Category kCategories[AchiScene::kCategoryCount] = {
 };
 
 bool isCategory(int category) { return category >= 1 && category <= AchiScene::kCategoryCount; }
-
-float toFloat(double value) { return static_cast<float>(value); }
-
-// Titles keep to one line: the font is wide enough that a long title would wrap into a second line and
-// double the header, so a title wider than the room between the header's buttons is scaled down instead.
-void fitTitle(engine::Label* title, double room) {
-    title->setScale(1.f);
-    const double width = title->contentSize().width;
-    if (room > 0.0 && width > room) title->setScale(static_cast<float>(room / width));
-}
-
-double frameWidth(const char* frame) {
-    const engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName(frame);
-    return probe ? probe->contentSize().width : 0.0;
-}
 
 }  // namespace
 

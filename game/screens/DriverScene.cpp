@@ -12,11 +12,16 @@
 #include "engine/render/Sprite.h"
 #include "game/app/PlatformServices.h"
 #include "game/app/ScreenPoints.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/overlays/PopUp.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
 namespace {
+
+using screen_layout::toFloat;
+using screen_layout::fitTitle;
+using screen_layout::frameWidth;
 
 constexpr const char* kFont = "fonts/main_font.fnt";
 constexpr float kFadeSeconds = 1.f;
@@ -32,21 +37,6 @@ constexpr const char* kStatisticKeys[DriverScene::kStatisticCount] = {
     "total_achievements", "total_coins", "total_dist",     "total_play_time",
     "total_fly_time",     "total_upgrades", "total_stars", "total_vehicles",
 };
-
-float toFloat(double value) { return static_cast<float>(value); }
-
-// Titles keep to one line: the font is wide enough that a long title would wrap into a second line and
-// double the header, so a title wider than the room between the header's buttons is scaled down instead.
-void fitTitle(engine::Label* title, double room) {
-    title->setScale(1.f);
-    const double width = title->contentSize().width;
-    if (room > 0.0 && width > room) title->setScale(static_cast<float>(room / width));
-}
-
-double frameWidth(const char* frame) {
-    const engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName(frame);
-    return probe ? probe->contentSize().width : 0.0;
-}
 
 }  // namespace
 

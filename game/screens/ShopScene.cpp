@@ -11,10 +11,14 @@
 #include "engine/render/Sprite.h"
 #include "game/app/PlatformServices.h"
 #include "game/app/ScreenPoints.h"
+#include "game/screens/ScreenLayout.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
 namespace {
+
+using screen_layout::toFloat;
+using screen_layout::fitTitle;
 
 constexpr const char* kFont = "fonts/main_font.fnt";
 constexpr float kFadeSeconds = 1.f;
@@ -25,16 +29,6 @@ constexpr engine::Color3B kLightRow{36, 36, 36};
 constexpr double kButtonWidth = 80.0;
 constexpr double kButtonHeight = 37.0;
 constexpr const char* kLikeReward = "2000";
-
-float toFloat(double value) { return static_cast<float>(value); }
-
-// Titles keep to one line: the font is wide enough that a long title would wrap into a second line and
-// double the header, so a title wider than the room between the header's buttons is scaled down instead.
-void fitTitle(engine::Label* title, double room) {
-    title->setScale(1.f);
-    const double width = title->contentSize().width;
-    if (room > 0.0 && width > room) title->setScale(static_cast<float>(room / width));
-}
 
 }  // namespace
 
