@@ -21,7 +21,6 @@ ASAN = {"ASAN_OPTIONS": (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
 
 # Where things are on the 480x320 menu, in points from the top left.
 SHOWCASE = (240, 200)     # the vehicle or landscape in the middle: a tap picks it, a swipe changes it
-ENGINE_UPGRADE = (79, 152)  # the first of the four upgrade buttons, all of which show the same frame
 MENU_READY = 9.5          # splash (4 s) and the menu's intro are over; the title buttons answer
 
 
@@ -142,14 +141,14 @@ if CASE == "first_run_buys_an_upgrade":
         at summary screenshot %(summary)s
         at 120 screenshot %(back)s
         at 120.5 autopilot off
-        at 121 touch %(ex)d %(ey)d
+        at 121 press menu_upgrade_up.png#1
         at 122 screenshot %(dialog)s
         at 122.5 press menu_accept.png
         at 124 screenshot %(bought)s
         at 124.5 back
         at 126 screenshot %(landscape)s
         at 126.5 quit
-    """ % dict(ready=MENU_READY, x=SHOWCASE[0], y=SHOWCASE[1], ex=ENGINE_UPGRADE[0], ey=ENGINE_UPGRADE[1],
+    """ % dict(ready=MENU_READY, x=SHOWCASE[0], y=SHOWCASE[1],
                title=shot("title"), summary=shot("summary"), back=shot("back_on_menu"), dialog=shot("upgrade_dialog"),
                bought=shot("upgraded"), landscape=shot("landscape_after_run")))
     expect(code == 0, "exit %d" % code, err)
