@@ -21,7 +21,6 @@ using screen_layout::fitTitle;
 using screen_layout::frameWidth;
 
 constexpr const char* kFont = "fonts/main_font.fnt";
-constexpr float kFadeSeconds = 1.f;
 constexpr float kCreditsScale = 0.34f;
 constexpr engine::Color4B kBackground{36, 36, 36, 255};
 constexpr engine::Color4B kBand{50, 50, 50, 255};
@@ -173,20 +172,3 @@ bool AboutScene::init() {
     return true;
 }
 
-void AboutScene::backCallback(engine::MenuItem*) {
-    gameManager_->playClick();
-    goToMenu();
-}
-
-void AboutScene::keyBackClicked() { backCallback(nullptr); }
-
-void AboutScene::goToMenu() {
-    setTouchEnabled(false);
-    setBackKeyEnabled(false);
-    engine::Director::getInstance().popSceneWithFade(kFadeSeconds);
-}
-
-void AboutScene::onEnterTransitionDidFinish() {
-    engine::ColorLayer::onEnterTransitionDidFinish();
-    setBackKeyEnabled(true);
-}

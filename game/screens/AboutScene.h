@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/ColorLayer.h"
+#include "game/screens/InfoScreen.h"
 
 namespace engine {
 class Label;
@@ -18,7 +18,7 @@ class ScrollView;
 class GameManager;
 class LangManager;
 
-class AboutScene : public engine::ColorLayer {
+class AboutScene : public InfoScreen {
 public:
     static engine::Scene* scene();
     static AboutScene* create();
@@ -27,12 +27,6 @@ public:
     // Three sections (tools, graphics, audio); each opens with "*** Title ***" and a line holding a
     // single space, and each entry is its name, its source lines and a line holding a single space.
     static std::string creditsText();
-
-    void backCallback(engine::MenuItem* sender);
-    void keyBackClicked() override;
-    void goToMenu();
-
-    void onEnterTransitionDidFinish() override;
 
     // For tests and the host.
     engine::ScrollView* getScrollView() const { return scrollView_; }

@@ -22,7 +22,6 @@ using screen_layout::fitTitle;
 using screen_layout::frameWidth;
 
 constexpr const char* kFont = "fonts/main_font.fnt";
-constexpr float kFadeSeconds = 1.f;
 constexpr engine::Color4B kBackground{36, 36, 36, 255};
 constexpr engine::Color4B kBand{50, 50, 50, 255};
 constexpr engine::Color3B kDarkRow{18, 18, 18};
@@ -256,24 +255,6 @@ void AchiScene::mechCallback(engine::MenuItem*) { selectTab(3); }
 void AchiScene::collectorCallback(engine::MenuItem*) { selectTab(4); }
 void AchiScene::millionaireCallback(engine::MenuItem*) { selectTab(5); }
 void AchiScene::fanaticCallback(engine::MenuItem*) { selectTab(6); }
-
-void AchiScene::backCallback(engine::MenuItem*) {
-    gameManager_->playClick();
-    goToMenu();
-}
-
-void AchiScene::keyBackClicked() { backCallback(nullptr); }
-
-void AchiScene::goToMenu() {
-    setTouchEnabled(false);
-    setBackKeyEnabled(false);
-    engine::Director::getInstance().popSceneWithFade(kFadeSeconds);
-}
-
-void AchiScene::onEnterTransitionDidFinish() {
-    engine::ColorLayer::onEnterTransitionDidFinish();
-    setBackKeyEnabled(true);
-}
 
 engine::MenuItem* AchiScene::getTab(int category) const {
     return isCategory(category) ? tabs_[static_cast<size_t>(category - 1)] : nullptr;

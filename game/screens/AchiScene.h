@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ColorLayer.h"
+#include "game/screens/InfoScreen.h"
 
 namespace engine {
 class Label;
@@ -19,7 +19,7 @@ class ScrollView;
 class GameManager;
 class LangManager;
 
-class AchiScene : public engine::ColorLayer {
+class AchiScene : public InfoScreen {
 public:
     static constexpr int kCategoryCount = 6;
 
@@ -36,11 +36,6 @@ public:
     void collectorCallback(engine::MenuItem* sender);
     void millionaireCallback(engine::MenuItem* sender);
     void fanaticCallback(engine::MenuItem* sender);
-    void backCallback(engine::MenuItem* sender);
-    void keyBackClicked() override;
-    void goToMenu();
-
-    void onEnterTransitionDidFinish() override;
 
     // For tests and the host: what the screen shows.
     engine::Label* getTitle() const { return title_; }

@@ -24,7 +24,6 @@ using screen_layout::fitTitle;
 using screen_layout::frameWidth;
 
 constexpr const char* kFont = "fonts/main_font.fnt";
-constexpr float kFadeSeconds = 1.f;
 constexpr int kPopUpZ = 5;
 constexpr engine::Color4B kBackground{36, 36, 36, 255};
 constexpr engine::Color4B kBand{50, 50, 50, 255};
@@ -198,20 +197,3 @@ void DriverScene::shareSelector() { PlatformServices::share(generateShareText())
 
 void DriverScene::loginShareSelector() { PlatformServices::loginAndShare(generateShareText()); }
 
-void DriverScene::backCallback(engine::MenuItem*) {
-    gameManager_->playClick();
-    goToMenu();
-}
-
-void DriverScene::keyBackClicked() { backCallback(nullptr); }
-
-void DriverScene::goToMenu() {
-    setTouchEnabled(false);
-    setBackKeyEnabled(false);
-    engine::Director::getInstance().popSceneWithFade(kFadeSeconds);
-}
-
-void DriverScene::onEnterTransitionDidFinish() {
-    engine::ColorLayer::onEnterTransitionDidFinish();
-    setBackKeyEnabled(true);
-}

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/ColorLayer.h"
+#include "game/screens/InfoScreen.h"
 
 namespace engine {
 class Menu;
@@ -18,7 +18,7 @@ class ScrollView;
 class GameManager;
 class LangManager;
 
-class DriverScene : public engine::ColorLayer {
+class DriverScene : public InfoScreen {
 public:
     static constexpr int kStatisticCount = 8;
 
@@ -33,11 +33,6 @@ public:
     void shareCallback(engine::MenuItem* sender);
     void shareSelector();
     void loginShareSelector();
-    void backCallback(engine::MenuItem* sender);
-    void keyBackClicked() override;
-    void goToMenu();
-
-    void onEnterTransitionDidFinish() override;
 
     // For tests and the host.
     engine::ScrollView* getList() const { return list_; }

@@ -21,7 +21,6 @@ using screen_layout::toFloat;
 using screen_layout::fitTitle;
 
 constexpr const char* kFont = "fonts/main_font.fnt";
-constexpr float kFadeSeconds = 1.f;
 constexpr engine::Color4B kBackground{36, 36, 36, 255};
 constexpr engine::Color4B kBand{50, 50, 50, 255};
 constexpr engine::Color3B kDarkRow{18, 18, 18};
@@ -202,20 +201,3 @@ void ShopScene::coinFBCallback(engine::MenuItem*) {
     if (PlatformServices::facebookCoins()) goToMenu();
 }
 
-void ShopScene::backCallback(engine::MenuItem*) {
-    gameManager_->playClick();
-    goToMenu();
-}
-
-void ShopScene::keyBackClicked() { backCallback(nullptr); }
-
-void ShopScene::goToMenu() {
-    setTouchEnabled(false);
-    setBackKeyEnabled(false);
-    engine::Director::getInstance().popSceneWithFade(kFadeSeconds);
-}
-
-void ShopScene::onEnterTransitionDidFinish() {
-    engine::ColorLayer::onEnterTransitionDidFinish();
-    setBackKeyEnabled(true);
-}

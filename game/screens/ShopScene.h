@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ColorLayer.h"
+#include "game/screens/InfoScreen.h"
 
 namespace engine {
 class Label;
@@ -19,7 +19,7 @@ class ScrollView;
 class GameManager;
 class LangManager;
 
-class ShopScene : public engine::ColorLayer {
+class ShopScene : public InfoScreen {
 public:
     static engine::Scene* scene();
     static ShopScene* create();
@@ -27,11 +27,6 @@ public:
 
     void coinFreeCallback(engine::MenuItem* sender);
     void coinFBCallback(engine::MenuItem* sender);
-    void backCallback(engine::MenuItem* sender);
-    void keyBackClicked() override;
-    void goToMenu();
-
-    void onEnterTransitionDidFinish() override;
 
     // For tests and the host.
     engine::ScrollView* getScrollView() const { return scrollView_; }
