@@ -4,6 +4,8 @@
 // pixels are looked at.
 #include <gtest/gtest.h>
 
+#include "tests/game/screens/PictureTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,90 +34,23 @@
 
 namespace {
 
-constexpr int kWidthPx = 960;
-constexpr int kHeightPx = 640;
-constexpr float kFrame = 1.f / 60.f;
+using picturetest::kHeightPx;
 
-void dropCachedArt() {
-    engine::SpriteFrameCache::shared().removeAll();
-    engine::TextureCache::shared().removeAll();
-    engine::BitmapFont::purgeCache();
-}
-
-class MenuPictures : public testing::Test {
+class MenuPictures : public picturetest::PictureTest {
 protected:
-    void SetUp() override {
-        gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
-        if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
-        dropCachedArt();
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
-        engine::FileUtils::getInstance().setSearchPaths({"medium"});
-        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
-        director.setFrameSize(kWidthPx, kHeightPx);
-        director.setDesignResolution(480.f, 320.f);
-        director.setContentScaleFactor(2.f);
-        engine::TextureCache::shared().setContentScale(2.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
-        LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
-        renderer = std::make_unique<engine::GlesRenderer>();
-        renderer->setViewport(0, 0, kWidthPx, kHeightPx);
-        director.setRenderer(renderer.get());
-    }
-    void TearDown() override {
-        if (!gl) return;
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
-        dropCachedArt();
-        engine::TextureCache::shared().setContentScale(1.f);
-        director.setContentScaleFactor(1.f);
-        director.setFrameSize(480.f, 320.f);
-        renderer.reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            gl->bindFramebuffer();
-            director.mainLoop(kFrame);
-        }
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
     void tap(engine::Vec2 at) {
         engine::InputDispatcher::shared().touches(engine::TouchPhase::Began, {{1, at}});
         frames(1);
         engine::InputDispatcher::shared().touches(engine::TouchPhase::Ended, {{1, at}});
         frames(1);
     }
-    engine::Image shoot(const std::string& name) {
-        engine::Image image;
-        std::string error;
-        EXPECT_TRUE(engine::Screenshot::capture(*renderer, image, &error)) << error;
-        const std::string file = name + ".png";
-        EXPECT_TRUE(image.savePng(file, &error)) << error;
-        if (const char* dir = std::getenv("RF_MENU_PICTURES_DIR")) {
-            EXPECT_TRUE(image.savePng((std::filesystem::path(dir) / file).string(), &error)) << error;
-        }
-        return image;
-    }
-    static engine::Image::Rgba at(const engine::Image& image, engine::Vec2 point) {
-        return image.pixel(static_cast<int>(point.x * 2.f), kHeightPx - 1 - static_cast<int>(point.y * 2.f));
-    }
+    engine::Image shoot(const std::string& name) { return PictureTest::shoot(name + ".png", "RF_MENU_PICTURES_DIR"); }
     static void expectColour(const engine::Image& image, engine::Vec2 point, int r, int g, int b, int tolerance = 3) {
         const engine::Image::Rgba p = at(image, point);
         EXPECT_TRUE(std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance)
             << "at (" << point.x << ", " << point.y << "): " << int(p.r) << "," << int(p.g) << "," << int(p.b)
             << " instead of " << r << "," << g << "," << b;
     }
-
-    engine::Director& director = engine::Director::getInstance();
-    std::unique_ptr<engine::GlContext> gl;
-    std::unique_ptr<engine::GlesRenderer> renderer;
-    std::string glError;
 };
 
 TEST_F(MenuPictures, Splash) {

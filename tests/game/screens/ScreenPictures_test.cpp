@@ -4,6 +4,8 @@
 // tell-tale pixels are looked at.
 #include <gtest/gtest.h>
 
+#include "tests/game/screens/PictureTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -35,64 +37,21 @@
 
 namespace {
 
-constexpr int kWidthPx = 960;
-constexpr int kHeightPx = 640;
-constexpr float kFrame = 1.f / 60.f;
+using picturetest::kHeightPx;
 
-void dropCachedArt() {
-    engine::SpriteFrameCache::shared().removeAll();
-    engine::TextureCache::shared().removeAll();
-    engine::BitmapFont::purgeCache();
-}
-
-class ScreenPictures : public testing::Test {
+class ScreenPictures : public picturetest::PictureTest {
 protected:
     void SetUp() override {
-        gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
-        if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
-        // Other tests of this binary leave the small art cached; these pictures use the medium art.
-        dropCachedArt();
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
-        engine::FileUtils::getInstance().setSearchPaths({"medium"});
-        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
-        director.setFrameSize(kWidthPx, kHeightPx);
-        director.setDesignResolution(480.f, 320.f);
-        director.setContentScaleFactor(2.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+        PictureTest::SetUp();
+        if (!gl) return;
         for (const char* sheet : {"game_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}) {
             std::string error;
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
         }
-        LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
-        renderer = std::make_unique<engine::GlesRenderer>();
-        renderer->setViewport(0, 0, kWidthPx, kHeightPx);
-        director.setRenderer(renderer.get());
         engine::Scene* below = engine::Scene::create();
         below->addChild(engine::ColorLayer::create({96, 140, 176, 255}));
         director.runWithScene(below);
         frames(1);
-    }
-    void TearDown() override {
-        if (!gl) return;
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
-        dropCachedArt();
-        director.setContentScaleFactor(1.f);
-        director.setFrameSize(480.f, 320.f);
-        renderer.reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            gl->bindFramebuffer();
-            director.mainLoop(kFrame);
-        }
     }
     template <class Screen>
     Screen* open(engine::Scene* scene) {
@@ -104,19 +63,7 @@ protected:
         return layer;
     }
     engine::Image shoot(const std::string& name) {
-        engine::Image image;
-        std::string error;
-        EXPECT_TRUE(engine::Screenshot::capture(*renderer, image, &error)) << error;
-        const std::string file = "screen-" + name + ".png";
-        EXPECT_TRUE(image.savePng(file, &error)) << error;
-        if (const char* dir = std::getenv("RF_SCREEN_PICTURES_DIR")) {
-            EXPECT_TRUE(image.savePng((std::filesystem::path(dir) / file).string(), &error)) << error;
-        }
-        return image;
-    }
-    // The pixel under a point of the design space (y up).
-    static engine::Image::Rgba at(const engine::Image& image, engine::Vec2 point) {
-        return image.pixel(static_cast<int>(point.x * 2.f), kHeightPx - 1 - static_cast<int>(point.y * 2.f));
+        return PictureTest::shoot("screen-" + name + ".png", "RF_SCREEN_PICTURES_DIR");
     }
     static void expectGrey(const engine::Image& image, engine::Vec2 point, int level) {
         const engine::Image::Rgba p = at(image, point);
@@ -129,11 +76,6 @@ protected:
         const engine::Rect r = list->viewRectInWorld();
         return {r.origin.x + x, r.origin.y + r.size.height - 2.f};
     }
-
-    engine::Director& director = engine::Director::getInstance();
-    std::unique_ptr<engine::GlContext> gl;
-    std::unique_ptr<engine::GlesRenderer> renderer;
-    std::string glError;
 };
 
 TEST_F(ScreenPictures, Achievements) {
