@@ -8,8 +8,9 @@ import os
 import sqlite3
 import subprocess
 import sys
-import zlib
-import struct
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_reader import read_png  # noqa: E402
 
 CASE, HOST, ASSETS, WORK = sys.argv[1:5]
 os.makedirs(WORK, exist_ok=True)
@@ -80,39 +81,11 @@ def shot(name):
 
 
 def png_rows(path):
-    """The rows of an 8-bit RGB or RGBA PNG as bytes, a pixel every `bpp` bytes; and bpp."""
-    data = open(path, "rb").read()
-    expect(data[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG")
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    width, height, depth, colour = header[:4]
-    expect(depth == 8 and colour in (2, 6), "unexpected PNG layout %r" % (header,))
-    bpp = 4 if colour == 6 else 3
-    raw, stride = zlib.decompress(idat), width * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
+    """The rows of a screenshot as bytes, a pixel every `bpp` bytes; and bpp."""
+    try:
+        _, _, rows, bpp = read_png(path)
+    except ValueError as error:
+        expect(False, str(error))
     return rows, bpp
 
 
