@@ -6,7 +6,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/TextureCache.h"
 #include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
 #include "game/screens/SplashScene.h"
@@ -26,7 +25,6 @@ void AppDelegate::setupResolution(engine::Director& director) {
     const bool small = director.frameSize().width <= kSmallFrameMaxWidth;
     const float scale = small ? 1.f : 2.f;
     director.setContentScaleFactor(scale);
-    engine::TextureCache::shared().setContentScale(scale);
     // The folder is tried first, then the asset root.
     const char* folder = small ? "small" : "medium";
     engine::FileUtils::getInstance().setSearchPaths({folder});

@@ -51,7 +51,6 @@ protected:
         director.setFrameSize(kWidthPx, kHeightPx);
         director.setDesignResolution(480.f, 320.f);
         director.setContentScaleFactor(2.f);
-        engine::TextureCache::shared().setContentScale(2.f);
         ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
         LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
         renderer = std::make_unique<engine::GlesRenderer>();
@@ -69,7 +68,6 @@ protected:
         engine::AudioEngine::setBackendFactory({});
         engine::AutoreleasePool::current().drain();
         dropCachedArt();
-        engine::TextureCache::shared().setContentScale(1.f);
         director.setContentScaleFactor(1.f);
         director.setFrameSize(480.f, 320.f);
         renderer.reset();
