@@ -13,11 +13,13 @@ InputDispatcher& InputDispatcher::shared() {
     return dispatcher;
 }
 
-void InputDispatcher::touchesInFrame(TouchPhase phase, const std::vector<TouchPoint>& framePixels) {
-    std::vector<TouchPoint> world;
-    world.reserve(framePixels.size());
+void InputDispatcher::touchesInFrame(TouchPhase phase, std::span<const TouchPoint> framePixels) {
+    // Taken out while in use: a handler that feeds in touches of its own gets a scratch of its own.
+    std::vector<TouchPoint> world = std::move(worldScratch_);
+    world.clear();
     for (const TouchPoint& p : framePixels) world.push_back({p.id, director_.convertFrameToWorld(p.location)});
     touches(phase, world);
+    worldScratch_ = std::move(world);
 }
 
 void InputDispatcher::touches(TouchPhase phase, const std::vector<TouchPoint>& worldPoints) {

@@ -8,6 +8,7 @@
 // then is cancelled at its claimer, and touches that begin then are ignored until they end.
 
 #include <map>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -34,7 +35,10 @@ public:
     static InputDispatcher& shared();
 
     // From the host: locations in frame pixels, origin top-left, y down.
-    void touchesInFrame(TouchPhase phase, const std::vector<TouchPoint>& framePixels);
+    void touchesInFrame(TouchPhase phase, std::span<const TouchPoint> framePixels);
+    void touchesInFrame(TouchPhase phase, const std::vector<TouchPoint>& framePixels) {
+        touchesInFrame(phase, std::span<const TouchPoint>(framePixels));
+    }
     // Locations already in world points.
     void touches(TouchPhase phase, const std::vector<TouchPoint>& worldPoints);
     void backKey();
@@ -56,6 +60,7 @@ private:
 
     Director& director_;
     std::map<int, Active> active_;
+    std::vector<TouchPoint> worldScratch_;  // kept between events, so converting allocates nothing
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/jni/JavaBridge.h"
-#include "engine/render/TextureCache.h"
+#include "engine/platform/Platform.h"
 #include "game/app/AppDelegate.h"
 #include "game/progress/GameManager.h"
 
@@ -19,6 +19,17 @@ void logCallback(const char* name, const Json::Value& fields = Json::Value(Json:
     engine::EventLog::emit("platform_callback", event);
 }
 
+// The game's start, as the platform runs it once the frame, the files and the store are set up.
+void launchGame() {
+    if (engine::Application::getInstance()) return;
+    engine::Application* app = new AppDelegate();  // lives for the whole process, as the running application
+    app->run();
+}
+
+// Registered as the library loads, so that every host's start (the phone's renderer, the desktop, a web
+// page) starts the game without knowing it.
+[[maybe_unused]] const bool kLaunchRegistered = (engine::Platform::setLauncher(launchGame), true);
+
 }  // namespace
 
 extern "C" {
@@ -28,22 +39,13 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     return JNI_VERSION_1_4;
 }
 
+// The first call starts the platform with the frame size (and the asset source and writable folder
+// handed over before), which launches the game; a later call is a new GL context, in which everything
+// that lived in the old one is uploaded again while the game is untouched.
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeInit(JNIEnv* /*env*/,
                                                                                       jobject /*renderer*/,
                                                                                       jint width, jint height) {
-    engine::Application* app = engine::Application::getInstance();
-    if (!app) {
-        engine::Director::getInstance().setFrameSize(static_cast<float>(width), static_cast<float>(height));
-        app = new AppDelegate();  // lives for the whole process, as the running application
-        app->run();
-        return;
-    }
-    // A new GL context: everything that lived in the old one is uploaded again; the game is untouched.
-    engine::TextureCache::shared().reloadAll();
-    Json::Value fields(Json::objectValue);
-    fields["width"] = width;
-    fields["height"] = height;
-    engine::EventLog::emit("gl_context_recreated", fields);
+    engine::Platform::shared().surfaceCreated(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_JNIFunctions_setLoggedIn(JNIEnv*, jclass) {

@@ -1,6 +1,7 @@
 #pragma once
-// The game library's entry points with C linkage. On a phone the Java side calls them; the desktop host
-// calls the renderer entry itself with a null environment.
+// The game library's entry points with C linkage. On a phone the Java side calls them. Hosts without
+// Java start the game through the engine's platform surface (engine/platform), which runs the same start:
+// the library registers its launcher there when it is loaded.
 
 #include <jni.h>
 

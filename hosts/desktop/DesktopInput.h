@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "hosts/desktop/Letterbox.h"
+#include "engine/platform/Letterbox.h"
 #include "hosts/desktop/PedalTouches.h"
 
 namespace host {
@@ -27,7 +27,7 @@ public:
 
     // Window geometry: its size in SDL window coordinates, and a window point in frame pixels.
     virtual void windowSize(int& width, int& height) const = 0;
-    virtual Letterbox::FramePoint windowToFrame(float x, float y) const = 0;
+    virtual engine::Letterbox::FramePoint windowToFrame(float x, float y) const = 0;
 };
 
 class DesktopInput {

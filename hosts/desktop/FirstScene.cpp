@@ -1,6 +1,6 @@
 #include "hosts/desktop/FirstScene.h"
 
-#include "game/app/EntryPoints.h"
+#include "engine/platform/Platform.h"
 #include "hosts/desktop/RunShortcut.h"
 #include "hosts/desktop/demo/DemoScene.h"
 
@@ -11,16 +11,9 @@ void startFirstScene(const HostOptions& options) {
         runDemoScene(options.frameWidth, options.frameHeight);
         return;
     }
-    // No Java side on the desktop: the environment and the renderer object are null.
-    Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeInit(nullptr, nullptr, options.frameWidth,
-                                                                   options.frameHeight);
+    // The game's own start, as every host runs it.
+    if (const auto& launchGame = engine::Platform::registeredLauncher()) launchGame();
     if (options.runLevel && options.runVehicle) startStraightIntoRun(*options.runLevel, *options.runVehicle);
-}
-
-void announceNewGlContext(const HostOptions& options) {
-    if (options.demo) return;  // the demo has no renderer entry; the host reloads for it
-    Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeInit(nullptr, nullptr, options.frameWidth,
-                                                                   options.frameHeight);
 }
 
 }  // namespace host

@@ -1,15 +1,11 @@
 #pragma once
-// What the host runs once the engine is set up: the game through its own renderer entry, as the phone's
-// renderer starts it, or (--demo) the engine demo.
+// What the host launches once the platform is set up: the game as every host starts it, then (--run)
+// straight into a run, or (--demo) the engine demo instead.
 
 #include "hosts/desktop/HostOptions.h"
 
 namespace host {
 
-// The frame in pixels is fixed for the whole run. With --run the game goes straight into that run.
 void startFirstScene(const HostOptions& options);
-
-// The renderer entry's second case: the GL context was made again.
-void announceNewGlContext(const HostOptions& options);
 
 }  // namespace host

@@ -3,17 +3,12 @@
 #include <json/value.h>
 
 #include <filesystem>
+#include <span>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InputDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/platform/Platform.h"
 #include "hosts/desktop/FirstScene.h"
 #include "hosts/desktop/LocalPlatform.h"
 #include "hosts/desktop/MenuItemFinder.h"
@@ -23,7 +18,15 @@ namespace host {
 namespace {
 
 void sendTouch(engine::TouchPhase phase, int id, float x, float y) {
-    engine::InputDispatcher::shared().touchesInFrame(phase, {engine::TouchPoint{id, engine::Vec2{x, y}}});
+    const engine::TouchPoint point{id, engine::Vec2{x, y}};
+    auto& platform = engine::Platform::shared();
+    const std::span<const engine::TouchPoint> one(&point, 1);
+    switch (phase) {
+        case engine::TouchPhase::Began: platform.touchesBegan(one); break;
+        case engine::TouchPhase::Moved: platform.touchesMoved(one); break;
+        case engine::TouchPhase::Ended: platform.touchesEnded(one); break;
+        case engine::TouchPhase::Cancelled: platform.touchesCancelled(one); break;
+    }
 }
 
 }  // namespace
@@ -36,54 +39,51 @@ GameHost::~GameHost() { shutDown(); }
 void GameHost::shutDown() {
     if (!started_) return;
     started_ = false;
-    // Scenes leave and textures go while the GL context that holds them still exists.
-    auto& director = engine::Director::getInstance();
-    director.setRenderer(nullptr);
-    director.end();
-    director.mainLoop(0.f);
-    engine::SpriteFrameCache::shared().removeAll();
-    engine::TextureCache::shared().removeAll();
-    engine::AudioEngine::end();
-    // Last: a run leaving at exit still credits itself, saving to the cloud through the platform.
+    engine::Platform::shared().shutDown();
+    // Last: a run leaving at exit still credits itself, saving to the cloud through the local services.
     platform_.reset();
 }
 
 bool GameHost::start(std::string& error) {
     namespace fs = std::filesystem;
-    auto& files = engine::FileUtils::getInstance();
-    files.setAssetRoot(options_.assetsDir);
-    const fs::path storeFolder = fs::path(options_.storePath).parent_path();
-    files.setWritablePath(storeFolder.empty() ? std::string("./") : storeFolder.string() + "/");
-
-    std::string storeError;
-    if (!engine::KeyValueStore::openShared(options_.storePath, &storeError)) {
-        error = "option --store: cannot open '" + options_.storePath + "': " + storeError;
+    const fs::path store(options_.storePath);
+    engine::Platform::Config config;
+    config.frameWidth = options_.frameWidth;
+    config.frameHeight = options_.frameHeight;
+    config.assets = options_.assetsDir;
+    config.writableFolder = store.parent_path().empty() ? std::string("./") : store.parent_path().string();
+    config.storeFile = store.filename().string();
+    // The runners give the director their own renderer and bind their own framebuffers.
+    config.drawing = engine::Platform::Drawing::Host;
+    config.beforeLaunch = [this](std::string& why) {
+        LocalPlatform::Settings platform;
+        platform.storePath = options_.storePath;
+        platform.clipboard = !options_.headless;
+        platform.offerCoins = options_.offerCoins;
+        platform_ = std::make_unique<LocalPlatform>(platform);
+        return platform_->install(why);
+    };
+    config.launcher = [this] { startFirstScene(options_); };
+    if (!engine::Platform::shared().start(config, error)) {
+        // The store is the one thing on the command line that start opens.
+        if (error.rfind("cannot open the store", 0) == 0) error = "option --store: " + error;
+        platform_.reset();
         return false;
     }
-
-    LocalPlatform::Settings platform;
-    platform.storePath = options_.storePath;
-    platform.clipboard = !options_.headless;
-    platform.offerCoins = options_.offerCoins;
-    platform_ = std::make_unique<LocalPlatform>(platform);
-    if (!platform_->install(error)) return false;
-
-    auto& director = engine::Director::getInstance();
-    director.setFrameSize(float(options_.frameWidth), float(options_.frameHeight));
-    director.setAnimationInterval(1.0 / 60.0);
     started_ = true;
-    startFirstScene(options_);
     return true;
 }
 
 void GameHost::frame(double dt) {
     // In the background nobody is at the screen to drive.
-    if (!background_) autopilot_.beforeFrame(*this);
+    if (!inBackground()) autopilot_.beforeFrame(*this);
     if (beforeDraw_) beforeDraw_(!screenshots_.empty());
-    engine::Director::getInstance().mainLoop(static_cast<float>(dt));
+    engine::Platform::shared().frame(dt);
 }
 
-bool GameHost::wantsToQuit() const { return quit_ || engine::Director::getInstance().hasEnded(); }
+bool GameHost::wantsToQuit() const { return quit_ || engine::Platform::shared().wantsToQuit(); }
+
+bool GameHost::inBackground() const { return engine::Platform::shared().inBackground(); }
 
 void GameHost::touchDown(int touchId, float x, float y) { sendTouch(engine::TouchPhase::Began, touchId, x, y); }
 void GameHost::touchMoved(int touchId, float x, float y) { sendTouch(engine::TouchPhase::Moved, touchId, x, y); }
@@ -92,37 +92,9 @@ void GameHost::touchCancelled(int touchId, float x, float y) {
     sendTouch(engine::TouchPhase::Cancelled, touchId, x, y);
 }
 
-void GameHost::backKey() { engine::InputDispatcher::shared().backKey(); }
-
-// As the phone's activity does: a running application (the game) decides what leaving the screen
-// means; without one the engine simply stops and goes quiet.
-void GameHost::enterBackground() {
-    if (background_) return;
-    background_ = true;
-    engine::EventLog::emit("app_background");
-    if (auto* app = engine::Application::getInstance(); app && app->hasLaunched()) {
-        app->applicationDidEnterBackground();
-        return;
-    }
-    engine::Director::getInstance().pause();
-    auto& audio = engine::AudioEngine::shared();
-    audio.pauseAllEffects();
-    audio.pauseMusic();
-}
-
-void GameHost::enterForeground() {
-    if (!background_) return;
-    background_ = false;
-    engine::EventLog::emit("app_foreground");
-    if (auto* app = engine::Application::getInstance(); app && app->hasLaunched()) {
-        app->applicationWillEnterForeground();
-        return;
-    }
-    engine::Director::getInstance().resume();
-    auto& audio = engine::AudioEngine::shared();
-    audio.resumeAllEffects();
-    audio.resumeMusic();
-}
+void GameHost::backKey() { engine::Platform::shared().backKey(); }
+void GameHost::enterBackground() { engine::Platform::shared().enterBackground(); }
+void GameHost::enterForeground() { engine::Platform::shared().enterForeground(); }
 
 void GameHost::requestScreenshot(const std::string& path) { screenshots_.push_back(path); }
 
@@ -150,12 +122,14 @@ bool GameHost::press(const std::string& frameName) {
     return true;
 }
 
-// As a phone's renderer does when it rebuilds its surface: a new context, then the same entry again.
+// As a phone does when it rebuilds its surface: the old context goes, a new one comes.
 bool GameHost::recreateGlContext(std::string& error) {
-    if (remakeGlContext_ && !remakeGlContext_(error)) return false;
-    if (options_.demo) engine::TextureCache::shared().reloadAll();  // the demo has no entry of its own
-    else announceNewGlContext(options_);
-    return true;
+    auto& platform = engine::Platform::shared();
+    if (remakeGlContext_) {
+        platform.glContextLost();
+        if (!remakeGlContext_(error)) return false;
+    }
+    return platform.glContextMade(options_.frameWidth, options_.frameHeight);
 }
 
 }  // namespace host

@@ -1,7 +1,8 @@
 #pragma once
-// The host's side of the engine, shared by the window and the headless runner: sets up files, the store
-// and the director, starts the first scene, and turns host input (frame pixels, top-left origin) and
-// lifecycle changes into engine calls. Script commands land here too.
+// The desktop's side of the engine's platform surface, shared by the window and the headless runner:
+// starts the platform with the command line's files and the local services, picks the first scene (the
+// game, a run straight away, or the demo), and passes host input (frame pixels, top-left origin) and
+// lifecycle changes on. Script commands, screenshots and the autopilot land here too.
 
 #include <functional>
 #include <memory>
@@ -54,7 +55,7 @@ public:
     // Called in each frame just before it is drawn, with whether a screenshot of it is due.
     void beforeDraw(std::function<void(bool screenshotDue)> callback) { beforeDraw_ = std::move(callback); }
 
-    bool inBackground() const { return background_; }
+    bool inBackground() const;
     bool autopilot() const { return autopilot_.isOn(); }
     // The autopilot still has a run to finish: a headless script waits for it.
     bool autopilotHoldsRun() const { return autopilot_.holdsRun(); }
@@ -66,7 +67,6 @@ private:
     HostOptions options_;
     bool started_ = false;
     bool quit_ = false;
-    bool background_ = false;
     Autopilot autopilot_;
     std::unique_ptr<LocalPlatform> platform_;
     GlContextRemaker remakeGlContext_;

@@ -13,7 +13,8 @@
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "hosts/desktop/DesktopInput.h"
-#include "hosts/desktop/Letterbox.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/Platform.h"
 #include "hosts/desktop/RunSession.h"
 
 namespace host {
@@ -23,7 +24,7 @@ namespace {
 // The window's side of input: geometry, fullscreen, and the rest forwarded to the game.
 class WindowSink : public InputSink {
 public:
-    WindowSink(SDL_Window* window, GameHost& game, Letterbox& letterbox)
+    WindowSink(SDL_Window* window, GameHost& game, engine::Letterbox& letterbox)
         : window_(window), game_(game), letterbox_(letterbox) {
         windowResized();
     }
@@ -50,7 +51,7 @@ public:
     void windowSize(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
 
     // Window coordinates may be points on a high-density screen; the letterbox is in drawable pixels.
-    Letterbox::FramePoint windowToFrame(float x, float y) const override {
+    engine::Letterbox::FramePoint windowToFrame(float x, float y) const override {
         int w = 0, h = 0;
         windowSize(w, h);
         const float sx = w > 0 ? float(drawableW_) / float(w) : 1.f;
@@ -64,7 +65,7 @@ public:
 private:
     SDL_Window* window_;
     GameHost& game_;
-    Letterbox& letterbox_;
+    engine::Letterbox& letterbox_;
     int drawableW_ = 0, drawableH_ = 0;
 };
 
@@ -99,7 +100,7 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
         auto gles = std::make_unique<engine::GlesRenderer>();
         auto& director = engine::Director::getInstance();
         director.setRenderer(gles.get());
-        Letterbox letterbox(options.frameWidth, options.frameHeight);
+        engine::Letterbox letterbox(options.frameWidth, options.frameHeight);
         RunSession session(options, std::move(script), false);
         WindowSink sink(window, session.host(), letterbox);
         DesktopInput input(sink, options.frameWidth, options.frameHeight);
@@ -123,7 +124,8 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
                 while (SDL_PollEvent(&event)) input.handle(event);
                 const auto now = std::chrono::steady_clock::now();
                 // A long stall (a dragged window, a debugger) must not fling the game forward.
-                const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+                const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0,
+                                             engine::Platform::kLongestFrameSeconds);
                 last = now;
                 const double cpu0 = FrameStats::threadCpuMilliseconds();
                 gl->bindFramebuffer();
@@ -131,7 +133,7 @@ int runWindow(const HostOptions& options, std::vector<ScriptCommand> script) {
                 glDisable(GL_SCISSOR_TEST);
                 glClearColor(0.f, 0.f, 0.f, 1.f);
                 glClear(GL_COLOR_BUFFER_BIT);  // the letterbox bars
-                const PixelRect& vp = letterbox.viewport();
+                const engine::PixelRect& vp = letterbox.viewport();
                 gles->setViewport(vp.x, sink.drawableHeight() - vp.y - vp.height, vp.width, vp.height);
                 session.host().frame(dt);
                 const double cpu = FrameStats::threadCpuMilliseconds() - cpu0;

@@ -13,7 +13,7 @@ namespace {
 // A 960x640 frame in a 1920x1080 window: drawn at 1.6875x from x = 150.
 struct Recorder : host::InputSink {
     std::vector<std::string> calls;
-    host::Letterbox box{960, 640};
+    engine::Letterbox box{960, 640};
     Recorder() { box.setWindowSize(1920, 1080); }
 
     void touchDown(int id, float x, float y) override { add("down", id, x, y); }
@@ -26,7 +26,7 @@ struct Recorder : host::InputSink {
     void windowResized() override { calls.push_back("resized"); }
     void quit() override { calls.push_back("quit"); }
     void windowSize(int& w, int& h) const override { w = 1920, h = 1080; }
-    host::Letterbox::FramePoint windowToFrame(float x, float y) const override { return box.windowToFrame(x, y); }
+    engine::Letterbox::FramePoint windowToFrame(float x, float y) const override { return box.windowToFrame(x, y); }
 
     void add(const char* what, int id, float x, float y) {
         calls.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(int(std::lround(x))) +

@@ -1,11 +1,11 @@
-#include "hosts/desktop/Letterbox.h"
+#include "engine/platform/Letterbox.h"
 
 #include <gtest/gtest.h>
 
 #include "hosts/desktop/FrameStats.h"
 
-using host::Letterbox;
-using host::PixelRect;
+using engine::Letterbox;
+using engine::PixelRect;
 
 TEST(Letterbox, FitsTheFrameAndCentresIt) {
     struct Case {

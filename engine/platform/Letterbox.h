@@ -1,10 +1,10 @@
 #pragma once
-// The game's frame keeps the size it started with; a window of any other size shows it scaled to fit,
-// centred, with bars on the two sides that are too long.
+// The game's frame keeps the size it started with; a surface (a window, a phone's GL view) of any other
+// size shows it scaled to fit, centred, with bars on the two sides that are too long.
 
 #include <optional>
 
-namespace host {
+namespace engine {
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;  // y from the top
@@ -29,4 +29,4 @@ private:
     PixelRect viewport_;
 };
 
-}  // namespace host
+}  // namespace engine

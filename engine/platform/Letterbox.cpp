@@ -1,9 +1,9 @@
-#include "hosts/desktop/Letterbox.h"
+#include "engine/platform/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace host {
+namespace engine {
 
 void Letterbox::setWindowSize(int width, int height) {
     if (width <= 0 || height <= 0) {  // minimised
@@ -24,4 +24,4 @@ Letterbox::FramePoint Letterbox::windowToFrame(float windowX, float windowY) con
     return {std::clamp(fx, 0.f, float(frameW_)), std::clamp(fy, 0.f, float(frameH_)), inside};
 }
 
-}  // namespace host
+}  // namespace engine
