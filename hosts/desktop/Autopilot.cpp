@@ -54,6 +54,7 @@ void Autopilot::beforeFrame(ScriptTarget& hands) {
         // A (new) run on screen: drive it from the start.
         seenRun_ = true;
         runDone_ = summaryAnnounced_ = summaryTapped_ = false;
+        driver_.reset();
         framesOnSummary_ = 0;
     }
     distance_ = level->distance;
@@ -72,7 +73,7 @@ void Autopilot::beforeFrame(ScriptTarget& hands) {
         // A player who has reached the end of the map (or the distance asked for) is done.
         const int goal = untilMetres_ > 0 ? untilMetres_ : level->mapLength;
         const bool farEnough = goal > 0 && level->distance >= goal;
-        hold(hands, farEnough ? AutopilotPedal::None : AutopilotBrain::decide(level->vehicle));
+        hold(hands, farEnough ? AutopilotPedal::None : driver_.drive(level->vehicle));
         return;
     }
     hold(hands, AutopilotPedal::None);

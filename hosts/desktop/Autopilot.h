@@ -1,12 +1,13 @@
 #pragma once
 // The host's autopilot: plays a run through the same touches a player makes, a held touch on the right
-// half (accelerate) or the left half (brake) of the frame, chosen by AutopilotBrain from the running
-// level's read-only view. When the run is over it waits for the summary, lets the script look at it, and
-// taps it away as a player would, so that the run is credited; then its work is done.
+// half (accelerate) or the left half (brake) of the frame, chosen by a BotDriver (the perfect autopilot
+// unless another is asked for) from the running level's read-only view. When the run is over it waits
+// for the summary, lets the script look at it, and taps it away as a player would, so that the run is
+// credited; then its work is done.
 
 #include <functional>
 
-#include "hosts/desktop/AutopilotBrain.h"
+#include "hosts/desktop/BotDriver.h"
 
 namespace host {
 
@@ -30,9 +31,11 @@ public:
     // Switching off lets go of the pedals at the next frame. From untilMetres on (when > 0; else from the
     // end of the map) the autopilot keeps its hands off the pedals, so that the clock runs out and the
     // run ends: clocks on the track keep a good driver's run going for ever.
-    void setOn(bool on, int untilMetres = 0) {
+    // The driver is the perfect autopilot unless another is chosen; a new choice starts it afresh.
+    void setOn(bool on, int untilMetres = 0, BotChoice driver = {}) {
         on_ = on;
         untilMetres_ = on ? untilMetres : 0;
+        if (on) driver_ = BotDriver(driver);
     }
     bool isOn() const { return on_; }
     // Called once when the summary takes a tap, a frame before the autopilot taps it.
@@ -63,6 +66,7 @@ private:
     int framesOnSummary_ = 0;
     int distance_ = 0;
     int untilMetres_ = 0;
+    BotDriver driver_;
     std::function<void()> summaryCallback_;
 };
 

@@ -11,10 +11,10 @@ float AutopilotBrain::airTarget(const AutopilotReading& r) {
     return std::clamp(path * kAirTargetShare, -kAirTargetLimit, kAirTargetLimit);
 }
 
-AutopilotPedal AutopilotBrain::decide(const AutopilotReading& r) {
+AutopilotPedal AutopilotBrain::decide(const AutopilotReading& r, float lookahead) {
     const bool anyWheelDown = r.rearWheelOnGround || r.frontWheelOnGround;
     if (r.inAir && !anyWheelDown) {
-        const float ahead = r.angle + r.angularVelocity * kAirLookahead;
+        const float ahead = r.angle + r.angularVelocity * lookahead;
         const float target = airTarget(r);
         if (ahead > target + kAirDeadband) return AutopilotPedal::Brake;       // nose down
         if (ahead < target - kAirDeadband) return AutopilotPedal::Accelerate;  // nose up

@@ -32,7 +32,8 @@ public:
     static constexpr float kAirTargetShare = 0.5f;
     static constexpr float kAirTargetLimit = 0.35f;
 
-    static AutopilotPedal decide(const AutopilotReading& r);
+    // lookahead: seconds ahead the chassis angle is judged at in the air (0: as it is now).
+    static AutopilotPedal decide(const AutopilotReading& r, float lookahead = kAirLookahead);
     // The angle the chassis is pedalled towards in the air.
     static float airTarget(const AutopilotReading& r);
 };

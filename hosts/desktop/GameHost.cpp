@@ -100,10 +100,12 @@ void GameHost::requestScreenshot(const std::string& path) { screenshots_.push_ba
 
 std::vector<std::string> GameHost::takeScreenshotRequests() { return std::exchange(screenshots_, {}); }
 
-void GameHost::setAutopilot(bool on, int untilMetres) {
-    autopilot_.setOn(on, untilMetres);
+void GameHost::setAutopilot(bool on, int untilMetres, BotChoice driver) {
+    autopilot_.setOn(on, untilMetres, driver);
     Json::Value fields(Json::objectValue);
     fields["on"] = on;
+    if (on) fields["driver"] = BotDriver::name(driver.kind);
+    if (on && driver.kind == BotKind::HumanLike) fields["seed"] = driver.seed;
     if (on && untilMetres > 0) fields["until"] = untilMetres;
     engine::EventLog::emit("autopilot", fields);
 }

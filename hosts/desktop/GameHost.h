@@ -43,7 +43,7 @@ public:
     void enterBackground() override;
     void enterForeground() override;
     void requestScreenshot(const std::string& path) override;
-    void setAutopilot(bool on, int untilMetres) override;
+    void setAutopilot(bool on, int untilMetres, BotChoice driver) override;
     void quit() override;
     bool press(const std::string& frameName) override;
     bool recreateGlContext(std::string& error) override;

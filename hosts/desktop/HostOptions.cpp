@@ -58,7 +58,9 @@ std::string hostUsage() {
            "  --help               this text\n"
            "script lines (T in seconds of game time, X Y in frame pixels from the top left):\n"
            "  at T touch X Y [hold D] | down X Y | move X Y | up X Y | back | background | foreground | quit\n"
-           "  at T screenshot PATH | press FRAME[#N] | glcontext | autopilot on [until METRES] | autopilot off\n"
+           "  at T screenshot PATH | press FRAME[#N] | glcontext | autopilot off |\n"
+           "  at T autopilot on [plain|human [SEED]] [until METRES]   the perfect driver unless plain (the right\n"
+           "                       pedal only) or human (late, noisy thumbs; seeded) is named\n"
            "  at summary COMMAND    when the autopilot's run shows its summary (before it taps it away)\n";
 }
 

@@ -114,17 +114,32 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
                 if (c.text.empty()) return fail("screenshot needs a PATH");
                 break;
             }
-            case Kind::Autopilot:
-                if ((argc != 1 && argc != 3) || (words[3] != "on" && words[3] != "off"))
-                    return fail("autopilot takes on [until METRES] or off");
+            case Kind::Autopilot: {
+                const char* usage = "autopilot takes on [plain|human [SEED]] [until METRES] or off";
+                if (argc < 1 || (words[3] != "on" && words[3] != "off")) return fail(usage);
                 c.on = words[3] == "on";
-                if (argc == 3) {
-                    double metres = 0;
-                    if (!c.on || words[4] != "until" || !number(words[5], metres) || metres < 1 || metres > 1e7)
-                        return fail("autopilot on takes 'until METRES' with a positive distance");
-                    c.untilMetres = static_cast<int>(metres);
+                size_t next = 4;
+                if (c.on && next < words.size()) {
+                    if (const auto bot = BotDriver::kindNamed(words[next])) {
+                        c.driver.kind = *bot;
+                        ++next;
+                        double seed = 0;
+                        if (*bot == BotKind::HumanLike && next < words.size() && number(words[next], seed)) {
+                            if (seed < 0 || seed > 4294967295.0 || seed != std::floor(seed))
+                                return fail("the human driver's SEED is a whole number from 0");
+                            c.driver.seed = static_cast<uint32_t>(seed);
+                            ++next;
+                        }
+                    }
                 }
+                if (next == words.size()) break;
+                if (next + 2 != words.size() || words[next] != "until") return fail(usage);
+                double metres = 0;
+                if (!c.on || !number(words[next + 1], metres) || metres < 1 || metres > 1e7)
+                    return fail("autopilot on takes 'until METRES' with a positive distance");
+                c.untilMetres = static_cast<int>(metres);
                 break;
+            }
             case Kind::Press:
                 if (argc != 1) return fail("press takes one frame name");
                 c.text = words[3];

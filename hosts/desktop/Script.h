@@ -2,7 +2,8 @@
 // The text format of --script: one command a line, '#' starts a comment, times in seconds of game time
 // from the start, coordinates in frame pixels from the top left.
 //   at T touch X Y [hold D] | at T down X Y | at T up X Y | at T back | at T background |
-//   at T foreground | at T screenshot PATH | at T autopilot on [until METRES] | at T autopilot off |
+//   at T foreground | at T screenshot PATH | at T autopilot on [plain|human [SEED]] [until METRES] |
+//   at T autopilot off |
 //   at T quit | at T press FRAME |
 //   at T glcontext (the GL context is destroyed and made again, as when a phone rebuilds its surface)
 // In place of a time, "summary" runs the command when the autopilot's run shows its end-of-run summary:
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "hosts/desktop/BotDriver.h"
 
 namespace host {
 
@@ -24,6 +27,7 @@ struct ScriptCommand {
     std::string text;     // Screenshot: path; Press: frame name
     bool on = false;      // Autopilot
     int untilMetres = 0;  // Autopilot on: let go from this distance (0: drive to the end)
+    BotChoice driver;     // Autopilot on: who drives (the perfect autopilot unless named)
     int line = 0;         // in the script file, for messages
     bool atSummary = false;  // "at summary": when the autopilot's run shows its summary, not at a time
 };

@@ -65,7 +65,7 @@ ScriptPlayer::Outcome ScriptPlayer::play(const ScriptCommand& c, double now, Scr
         case Kind::Background: target.enterBackground(); break;
         case Kind::Foreground: target.enterForeground(); break;
         case Kind::Screenshot: target.requestScreenshot(c.text); break;
-        case Kind::Autopilot: target.setAutopilot(c.on, c.untilMetres); break;
+        case Kind::Autopilot: target.setAutopilot(c.on, c.untilMetres, c.driver); break;
         case Kind::Quit: target.quit(); break;
         case Kind::GlContext: {
             std::string why;

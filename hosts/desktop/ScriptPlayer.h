@@ -24,7 +24,8 @@ public:
     // Taken after the frame of its time has been drawn.
     virtual void requestScreenshot(const std::string& path) = 0;
     // untilMetres > 0: once the run has come that far, the autopilot lets go and lets the clock run out.
-    virtual void setAutopilot(bool on, int untilMetres) = 0;
+    // driver: the perfect autopilot, the plain driver or the seeded human-like one.
+    virtual void setAutopilot(bool on, int untilMetres, BotChoice driver) = 0;
     virtual void quit() = 0;
     // Down and up on the first visible, enabled menu item showing that frame; false when there is none.
     virtual bool press(const std::string& frameName) = 0;

@@ -28,8 +28,12 @@ struct Recorder : host::ScriptTarget {
     void enterBackground() override { calls.push_back("background"); }
     void enterForeground() override { calls.push_back("foreground"); }
     void requestScreenshot(const std::string& path) override { calls.push_back("shot " + path); }
-    void setAutopilot(bool on, int until) override {
-        calls.push_back(on ? "autopilot on" + (until ? " until " + std::to_string(until) : std::string()) : "autopilot off");
+    void setAutopilot(bool on, int until, host::BotChoice driver) override {
+        std::string call = on ? "autopilot on" : "autopilot off";
+        if (on && driver.kind != host::BotKind::Autopilot) call += std::string(" ") + host::BotDriver::name(driver.kind);
+        if (on && driver.kind == host::BotKind::HumanLike) call += " " + std::to_string(driver.seed);
+        if (until) call += " until " + std::to_string(until);
+        calls.push_back(call);
     }
     void quit() override { calls.push_back("quit"); }
     bool recreateGlContext(std::string& error) override {
@@ -98,8 +102,11 @@ TEST(Script, BadLinesAreNamedByNumber) {
         {"at 1 down 1", "down takes"},
         {"at 1 back now", "back takes no arguments"},
         {"at 1 screenshot", "PATH"},
-        {"at 1 autopilot maybe", "on [until METRES] or off"},
-        {"at 1 autopilot on until", "on [until METRES] or off"},
+        {"at 1 autopilot maybe", "[until METRES] or off"},
+        {"at 1 autopilot on until", "[until METRES] or off"},
+        {"at 1 autopilot on robot", "[until METRES] or off"},
+        {"at 1 autopilot on plain 5", "[until METRES] or off"},
+        {"at 1 autopilot on human 1.5", "whole number"},
         {"at 1 autopilot on until -5", "positive distance"},
         {"at 1 autopilot off until 5", "positive distance"},
         {"at 1 press", "press takes"},
@@ -132,6 +139,9 @@ TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
         "at 0.2 screenshot a.png\n"
         "at 0.2 autopilot off\n"
         "at 0.2 autopilot on until 500\n"
+        "at 0.25 autopilot on plain\n"
+        "at 0.25 autopilot on human 7 until 900\n"
+        "at 0.25 autopilot on human\n"
         "at 0.3 back\n"));
     Recorder r;
     std::vector<std::vector<std::string>> perFrame;
@@ -145,6 +155,7 @@ TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
     EXPECT_EQ(perFrame[1], (V{"up 0 100,50", "down 1 10,10", "down 2 20,20", "move 2 25,30"}));  // the latest down moves
     EXPECT_EQ(perFrame[2], (V{"up 2 21,21", "up 1 11,11", "down 3 5,5"}));  // ups match the latest down
     EXPECT_EQ(perFrame[4], (V{"shot a.png", "autopilot off", "autopilot on until 500"}));
+    EXPECT_EQ(perFrame[5], (V{"autopilot on plain", "autopilot on human 7 until 900", "autopilot on human 1"}));
     EXPECT_EQ(perFrame[6], (V{"back"}));
     EXPECT_EQ(perFrame[7], (V{"up 3 5,5"}));  // held from 0.1 to 0.35
     EXPECT_TRUE(player.finished());

@@ -1,0 +1,245 @@
+#include "bench/balance/BalanceRuns.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleBatch.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/app/ScreenPoints.h"
+#include "game/level/GameScene.h"
+#include "game/level/SimpleLevel.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/LangManager.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/vehicles/VehicleFactory.h"
+#include "game/vehicles/VehicleState.h"
+
+namespace balance {
+
+const char* const kVehicleNames[kVehicleCount] = {"jeep", "quad", "monster", "sport", "buggy", "pickup", "truck", "super"};
+const char* const kLandscapeNames[kLandscapeCount] = {"forest", "city", "planet", "mountains"};
+
+const char* endName(RunEnd end) {
+    switch (end) {
+        case RunEnd::Crash: return "crash";
+        case RunEnd::TimeUp: return "timeup";
+        case RunEnd::MapEnd: return "map_end";
+        case RunEnd::Limit: return "limit";
+        case RunEnd::NoRun: return "no_run";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+host::AutopilotReading reading(const VehicleState& s) {
+    host::AutopilotReading r;
+    r.angle = s.angle;
+    r.angularVelocity = s.angularVelocity;
+    r.velocityX = s.linearVelocity.x;
+    r.velocityY = s.linearVelocity.y;
+    r.inAir = s.inAir;
+    r.rearWheelOnGround = s.rearWheelOnGround;
+    r.frontWheelOnGround = s.frontWheelOnGround;
+    return r;
+}
+
+void storeUpgrades(int vehicle, const UpgradeLevels& l) {
+    GameManager& gm = *GameManager::getSharedGameManager();
+    // The store keeps the level after the one bought.
+    if (l.engine > 0) gm.upgradeEngineLevel(vehicle, l.engine - 1);
+    if (l.suspension > 0) gm.upgradeSuspLevel(vehicle, l.suspension - 1);
+    if (l.tires > 0) gm.upgradeTiresLevel(vehicle, l.tires - 1);
+    if (l.awd > 0) gm.upgradeAWDLevel(vehicle, l.awd - 1);
+}
+
+}  // namespace
+
+struct BalanceGame::Impl {
+    engine::Director& director = engine::Director::getInstance();
+    engine::NullRenderer renderer;
+    bool running = false;
+    bool opened = false;
+};
+
+BalanceGame::BalanceGame() : impl_(std::make_unique<Impl>()) {}
+
+BalanceGame::~BalanceGame() {
+    if (!impl_->opened) return;
+    impl_->director.end();
+    impl_->director.mainLoop(0.f);
+    impl_->director.setRenderer(nullptr);
+    GameManager::freeGameManager();
+    LangManager::freeLangManager();
+    engine::AudioEngine::end();
+    engine::AudioEngine::setBackendFactory({});
+    engine::AutoreleasePool::current().drain();
+}
+
+bool BalanceGame::open(const std::string& assets, std::string& error) {
+    if (!engine::KeyValueStore::openShared(":memory:", &error)) return false;
+    engine::FileUtils::getInstance().setAssetRoot(assets);
+    engine::FileUtils::getInstance().setSearchPaths({"small"});
+    engine::AudioEngine::setBackendFactory(
+        [log = std::make_shared<engine::AudioCallLog>()] { return std::make_unique<engine::NullAudioBackend>(log); });
+    auto& d = impl_->director;
+    d.setFrameSize(480.f, 320.f);
+    d.setDesignResolution(480.f, 320.f);
+    ScreenPoints::calculateScreenPoints(d.visibleOrigin(), d.visibleSize());
+    for (const char* sheet : {"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist",
+                              "level_one_1_2_sheet.plist", "level_one_3_4_sheet.plist", "level_three_sheet.plist",
+                              "level_four_1_2_sheet.plist"}) {
+        if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) {
+            error = std::string(sheet) + ": " + error;
+            return false;
+        }
+    }
+    d.setRenderer(&impl_->renderer);
+    impl_->opened = true;
+    return true;
+}
+
+RunResult BalanceGame::drive(const RunSetup& setup) {
+    RunResult result;
+    auto& d = impl_->director;
+    // The run before leaves (crediting its store) before the store is replaced.
+    if (impl_->running) {
+        d.replaceScene(engine::Scene::create());
+        d.mainLoop(0.f);
+    }
+    // A fresh store for every run: the same achievements pay in each, whatever ran before.
+    GameManager::freeGameManager();
+    std::string error;
+    if (!engine::KeyValueStore::openShared(":memory:", &error)) return result;
+    GameManager& gm = *GameManager::getSharedGameManager();
+    gm.setActiveLevelID(setup.landscape);
+    gm.setActiveVehicleID(setup.vehicle);
+    gm.setSound(false);
+    storeUpgrades(setup.vehicle, setup.upgrades);
+
+    engine::Scene* scene = GameScene::scene();
+    if (!scene || scene->childrenCount() != 1) return result;
+    auto* level = dynamic_cast<SimpleLevel*>(scene->children().front());
+    if (!level || !level->getVehicle()) return result;
+    if (impl_->running) d.replaceScene(scene);
+    else d.runWithScene(scene);
+    impl_->running = true;
+
+    host::BotDriver bot(setup.driver);
+    Vehicle& vehicle = *level->getVehicle();
+    const long maxFrames = long(setup.maxSeconds * 60.0);
+    std::deque<bool> airborne;  // both wheels off the ground, the last 40 s
+    int lastTime = level->getTimeLeft();
+    int lastBonus = 0;
+    long frame = 0;
+    for (; frame < maxFrames && !level->isFinished(); ++frame) {
+        const VehicleState s = vehicle.state();
+        const host::AutopilotPedal pedal = bot.drive(reading(s));
+        vehicle.setAccelerate(pedal == host::AutopilotPedal::Accelerate);
+        vehicle.setBrake(pedal == host::AutopilotPedal::Brake);
+        d.mainLoop(kFrame);
+        // The worker is given the time it needs, so that its chunk arrives on the same frame every time.
+        while (level->isChunkPreparing() && !level->isChunkLoading()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            level->update(0.f);
+        }
+        const VehicleState after = vehicle.state();
+        result.topSpeed = std::max(result.topSpeed, after.linearVelocity.x);
+        airborne.push_back(!after.rearWheelOnGround && !after.frontWheelOnGround);
+        if (airborne.size() > 40 * 60) airborne.pop_front();
+        if (level->getTimeLeft() > lastTime) ++result.clocks;
+        lastTime = level->getTimeLeft();
+        const int bonus = level->getJumpBonus();
+        if (bonus > lastBonus && (after.rearWheelOnGround || after.frontWheelOnGround)) result.wheelieBonus += bonus - lastBonus;
+        lastBonus = bonus;
+    }
+    result.seconds = double(frame) / 60.0;
+    result.distance = level->getDistance();
+    result.coins = level->getRunCoins();
+    if (!airborne.empty())
+        result.airShareLast40 = double(std::count(airborne.begin(), airborne.end(), true)) / double(airborne.size());
+    if (!level->isFinished()) result.end = RunEnd::Limit;
+    else if (!level->isTimeUp()) result.end = RunEnd::Crash;
+    else result.end = level->getDistance() >= level->getMapLength() ? RunEnd::MapEnd : RunEnd::TimeUp;
+    return result;
+}
+
+namespace {
+
+// Ground of code 2, flat from x = -100 m to 30 m, then rising at the given angle.
+std::unique_ptr<b2World> testGround(float slopeDegrees) {
+    auto world = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+    b2BodyDef def;
+    b2Body* ground = world->CreateBody(&def);
+    const float a = slopeDegrees * b2_pi / 180.f;
+    const b2Vec2 points[] = {{30.f + 3000.f * std::cos(a), 3000.f * std::sin(a)}, {30.f, 0.f}, {-100.f, 0.f}};
+    b2ChainShape chain;
+    chain.CreateChain(points, 3, points[0] + (points[0] - points[1]), b2Vec2(-200.f, 0.f));
+    b2FixtureDef fd;
+    fd.shape = &chain;
+    fd.friction = 0.8f;
+    fd.userData.pointer = SimpleLevel::kGroundCode;
+    ground->CreateFixture(&fd);
+    return world;
+}
+
+struct BareRun {
+    float topSpeed = 0.f;
+    float climbed = 0.f;
+};
+
+BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds) {
+    GameManager::freeGameManager();
+    engine::KeyValueStore::openShared(":memory:");
+    storeUpgrades(id, {engineLevel, 0, 0, 0});
+    auto world = testGround(slopeDegrees);
+    engine::RefPtr<engine::ParticleBatch> batch(engine::ParticleBatch::create("particles/explosion_particles.png", 500));
+    engine::RefPtr<Vehicle> v(vehicle_factory::create(id));
+    BareRun r;
+    if (!v || !v->setUpForGame(world.get(), batch.get(), kVehicleNames[id])) return r;
+    const float tanA = std::tan(slopeDegrees * b2_pi / 180.f);
+    auto frame = [&] {
+        v->update(kFrame);
+        world->Step(kFrame, 8, 3);
+    };
+    for (int i = 0; i < 60; ++i) frame();
+    const float y0 = v->getBody()->GetPosition().y;
+    for (int i = 0; i < int(seconds * 60.f); ++i) {
+        const b2Body* wheel = v->getFrontWheel();
+        const b2Vec2 p = wheel->GetPosition();
+        const float groundY = p.x > 30.f ? (p.x - 30.f) * tanA : 0.f;
+        v->setAccelerate(p.y - wheel->GetFixtureList()->GetShape()->m_radius - groundY < 0.15f);
+        frame();
+        r.topSpeed = std::max(r.topSpeed, v->getBody()->GetLinearVelocity().x);
+        r.climbed = std::max(r.climbed, v->getBody()->GetPosition().y - y0);
+        if (std::abs(v->getBody()->GetAngle() - std::atan(tanA)) > 1.6f) break;  // over on its back
+    }
+    return r;
+}
+
+}  // namespace
+
+BareFigures measureBare(int vehicle, int engineLevel) {
+    BareFigures f;
+    f.topSpeed = bareRun(vehicle, engineLevel, 0.f, 25.f).topSpeed;
+    for (float slope = 10.f; slope <= 60.f; slope += 2.5f) {
+        if (bareRun(vehicle, engineLevel, slope, 20.f).climbed < 20.f) break;
+        f.steepestClimb = slope;
+    }
+    return f;
+}
+
+}  // namespace balance

@@ -1,0 +1,65 @@
+#pragma once
+// Whole runs of the real game, headless on the null renderer, driven by one of the host's bots: a
+// landscape, a vehicle with its upgrade levels, a driver, and what came of it. The worker's chunk is taken
+// on the frame it was started, so the same run gives the same figures every time.
+// Also the bare vehicle on a flat or sloped test ground, for top speed and climbing.
+
+#include <memory>
+#include <string>
+
+#include "game/vehicles/VehicleTuning.h"
+#include "hosts/desktop/BotDriver.h"
+
+namespace balance {
+
+inline constexpr int kVehicleCount = 8;
+inline constexpr int kLandscapeCount = 4;
+inline constexpr int kMaxLevel = 15;
+extern const char* const kVehicleNames[kVehicleCount];
+extern const char* const kLandscapeNames[kLandscapeCount];
+
+enum class RunEnd { Crash, TimeUp, MapEnd, Limit, NoRun };
+const char* endName(RunEnd end);
+
+struct RunSetup {
+    int landscape = 0;
+    int vehicle = 0;
+    UpgradeLevels upgrades;
+    host::BotChoice driver;
+    double maxSeconds = 1200.0;  // game seconds; a run still going then ends as "limit"
+};
+
+struct RunResult {
+    RunEnd end = RunEnd::NoRun;
+    int distance = 0;        // metres
+    int coins = 0;           // the run's coins, as credited (pickups, jumps, achievements)
+    double seconds = 0.0;    // game time driven
+    float topSpeed = 0.f;    // m/s, chassis forward
+    int clocks = 0;          // clocks picked up
+    double airShareLast40 = 0.0;  // share of the last 40 s with both wheels off the ground
+    int wheelieBonus = 0;    // jump bonus paid while the chassis' rear touched the ground
+    int firstFlipMetres = -1;  // where a crash happened within the run (-1: none)
+};
+
+// One process-wide headless game. Each run gets a fresh in-memory store holding only the given upgrades.
+class BalanceGame {
+public:
+    BalanceGame();
+    ~BalanceGame();
+    bool open(const std::string& assets, std::string& error);
+    RunResult drive(const RunSetup& setup);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The bare vehicle on the test ground: the fastest it goes on the flat with the right pedal held (lifted
+// while the front wheel is off the ground, as a player does), and the steepest slope it climbs 20 m up.
+struct BareFigures {
+    float topSpeed = 0.f;      // m/s
+    float steepestClimb = 0.f; // degrees
+};
+BareFigures measureBare(int vehicle, int engineLevel);
+
+}  // namespace balance
