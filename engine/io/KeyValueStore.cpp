@@ -172,6 +172,7 @@ bool KeyValueStore::setBool(std::string_view key, bool value) {
     if (!write(key, &stored, nullptr))
         return false;
     logWrite(key, Json::Value(value));
+    committed();
     return true;
 }
 
@@ -179,6 +180,7 @@ bool KeyValueStore::setInt(std::string_view key, int64_t value) {
     if (!write(key, &value, nullptr))
         return false;
     logWrite(key, Json::Value(static_cast<Json::Int64>(value)));
+    committed();
     return true;
 }
 
@@ -186,17 +188,21 @@ bool KeyValueStore::setString(std::string_view key, std::string_view value) {
     if (!write(key, nullptr, &value))
         return false;
     logWrite(key, Json::Value(value.data(), value.data() + value.size()));
+    committed();
     return true;
 }
 
 bool KeyValueStore::remove(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (!db_)
-        return fail("remove");
-    StatementUse use(delete_);
-    if (bindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE)
-        return fail("remove");
-    logWrite(key, Json::Value(Json::nullValue));
+    {
+        std::lock_guard lock(mutex_);
+        if (!db_)
+            return fail("remove");
+        StatementUse use(delete_);
+        if (bindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE)
+            return fail("remove");
+        logWrite(key, Json::Value(Json::nullValue));
+    }
+    committed();
     return true;
 }
 

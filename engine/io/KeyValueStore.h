@@ -14,6 +14,7 @@
 // Methods may be called from several threads; one connection serves them in turn.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,12 @@ public:
     bool remove(std::string_view key);
     std::string lastError() const;
 
+    // Called on the committing thread after each change that reached the file (a set or remove that
+    // succeeded), outside the store's lock, so it may read the store. A host whose file lives in memory
+    // until it copies it out (a web page's IndexedDB) saves there. Set it before other threads use the
+    // store; an empty function removes it.
+    void setCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
+
     // How long a get or set waits for another connection's write lock before it gives up.
     static constexpr int kBusyTimeoutMs = 5000;
 
@@ -73,6 +80,9 @@ private:
     Row read(std::string_view key) const;
     bool write(std::string_view key, const int64_t* integer, const std::string_view* text);
     bool fail(const char* what) const;  // records sqlite's message; always false
+    void committed() const {
+        if (commitListener_) commitListener_();
+    }
 
     std::string path_;
     std::string openError_;
@@ -82,6 +92,7 @@ private:
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    std::function<void()> commitListener_;
 };
 
 }  // namespace engine

@@ -185,6 +185,31 @@ TEST(KeyValueStore, CommittedWritesAreReportedOnTheEventLog) {
     EXPECT_TRUE(events[3]["value"].isNull());
 }
 
+// A host that copies the file out after each change (a web page into IndexedDB) must be told of every
+// committed change, after it is readable, and of nothing that failed.
+TEST(KeyValueStore, CommitListenerHearsEachCommittedChangeOnce) {
+    TempFolder temp;
+    KeyValueStore store((temp.path() / "store.db").string());
+    std::vector<std::string> seen;
+    store.setCommitListener([&] { seen.push_back(store.getString("COINS", "-")); });
+    store.setString("COINS", "10");
+    store.setInt("RECORD", 250);
+    store.setBool("SOUND_STATE", true);
+    store.remove("COINS");
+    EXPECT_EQ(seen, (std::vector<std::string>{"10", "10", "10", "-"}));
+
+    KeyValueStore closed((temp.path() / "missing/store.db").string());
+    int calls = 0;
+    closed.setCommitListener([&] { ++calls; });
+    EXPECT_FALSE(closed.setInt("lost", 1));
+    EXPECT_FALSE(closed.remove("lost"));
+    EXPECT_EQ(calls, 0);
+
+    store.setCommitListener({});
+    EXPECT_TRUE(store.setInt("RECORD", 300));
+    EXPECT_EQ(seen.size(), 4u);
+}
+
 TEST(KeyValueStore, SharedInstanceIsInMemoryUntilTheHostOpensIt) {
     TempFolder temp;
     KeyValueStore::closeShared();
