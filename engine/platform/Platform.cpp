@@ -157,6 +157,7 @@ bool Platform::start(const Config& config, std::string& error) {
         applyViewport();
     }
     started_ = true;
+    frameRefused_ = false;
     background_ = false;
     contextLost_ = false;
     clockRunning_ = false;
@@ -180,7 +181,9 @@ bool Platform::surfaceCreated(int widthPixels, int heightPixels) {
 
 void Platform::frame(double dt) {
     if (!started_) {
-        platformLog("frame: refused before start-up (the surface was never created)");
+        // Once: a host that keeps drawing after a failed start would fill the log sixty times a second.
+        if (!frameRefused_) platformLog("frame: refused before start-up (the surface was never created)");
+        frameRefused_ = true;
         return;
     }
     if (contextLost_) return;  // nothing to draw into; the game waits

@@ -110,7 +110,8 @@ public:
     bool surfaceCreated(int widthPixels, int heightPixels);
 
     // --- frames
-    // One frame of dt seconds: actions, scene changes and drawing.
+    // One frame of dt seconds: actions, scene changes and drawing. Before start only the first refused
+    // frame is logged.
     void frame(double dt);
     // One frame timed by the platform's own steady clock, clamped to kLongestFrameSeconds. Returns the dt.
     double frameByClock();
@@ -161,6 +162,7 @@ private:
     bool started_ = false;
     bool background_ = false;
     bool contextLost_ = false;
+    bool frameRefused_ = false;
     Drawing drawing_ = Drawing::OwnGles;
     std::string pendingAssets_;
     std::string pendingWritable_;

@@ -118,6 +118,7 @@ TouchPoint at(int id, float x, float y) { return TouchPoint{id, Vec2{x, y}}; }
 TEST_F(PlatformTest, CallsBeforeStartAreRefusedOneLineEach) {
     const TouchPoint p = at(1, 10, 10);
     platform_.frame(0.016);
+    platform_.frame(0.016);  // a host drawing on after a failed start: logged once
     platform_.touchesBegan({&p, 1});
     platform_.touchesMoved({&p, 1});
     platform_.backKey();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
@@ -71,6 +72,7 @@ JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_destroyContext
 JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_screenshot(JNIEnv*, jclass, jstring path);
 JNIEXPORT jfloatArray JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_findItem(JNIEnv*, jclass, jstring frame);
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_openEventLog(JNIEnv*, jclass, jstring path);
+JNIEXPORT jstring JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_runningLayer(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_closeEventLog(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_fixedFrameTime(JNIEnv*, jclass, jdouble seconds);
 
@@ -124,6 +126,21 @@ JNIEXPORT jfloatArray JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_findIte
     const jfloat xy[2] = {pixels.x, pixels.y};
     env->SetFloatArrayRegion(out, 0, 2, xy);
     return out;
+}
+
+// The class of the running scene's first layer, as the event log names scenes ("MenuScene"); empty
+// while a transition runs or before the first scene.
+JNIEXPORT jstring JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_runningLayer(JNIEnv* env, jclass) {
+    auto& director = engine::Director::getInstance();
+    engine::Scene* scene = director.isTransitionRunning() ? nullptr : director.runningScene();
+    std::string name;
+    if (scene)
+        for (engine::Node* child : scene->children())
+            if (dynamic_cast<engine::Layer*>(child)) {
+                name = child->className();
+                break;
+            }
+    return env->NewStringUTF(name.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_phone_Phone_openEventLog(JNIEnv* env, jclass, jstring path) {
