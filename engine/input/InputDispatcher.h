@@ -7,7 +7,6 @@
 // back-key-enabled layer, front to back. Nothing is delivered while a transition runs: a touch that ends
 // then is cancelled at its claimer, and touches that begin then are ignored until they end.
 
-#include <map>
 #include <span>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Touch.h"
+#include "engine/input/SceneWalk.h"
 
 namespace engine {
 
@@ -40,7 +40,10 @@ public:
         touchesInFrame(phase, std::span<const TouchPoint>(framePixels));
     }
     // Locations already in world points.
-    void touches(TouchPhase phase, const std::vector<TouchPoint>& worldPoints);
+    void touches(TouchPhase phase, std::span<const TouchPoint> worldPoints);
+    void touches(TouchPhase phase, const std::vector<TouchPoint>& worldPoints) {
+        touches(phase, std::span<const TouchPoint>(worldPoints));
+    }
     void backKey();
 
     // Touches that began and have not ended yet.
@@ -53,14 +56,25 @@ private:
         RefPtr<Node> claimerNode;
         TouchClaimer* claimer = nullptr;
     };
+    // Working space kept between events, so that an event allocates nothing once these have grown. An
+    // event takes them out while it runs: one dispatched from inside a handler gets fresh ones.
+    struct Scratch {
+        std::vector<TouchPoint> world;
+        std::vector<Touch> forLayers;
+        std::vector<Node*> order;
+        std::vector<ClaimerEntry> claimers;
+        std::vector<RefPtr<Layer>> layers;
+    };
 
-    void began(const std::vector<TouchPoint>& points, bool blocked);
-    void continued(TouchPhase phase, const std::vector<TouchPoint>& points, bool blocked);
-    void toLayers(TouchPhase phase, const std::vector<Touch>& touches);
+    void began(std::span<const TouchPoint> points, bool blocked, Scratch& scratch);
+    void continued(TouchPhase phase, std::span<const TouchPoint> points, bool blocked, Scratch& scratch);
+    void toLayers(TouchPhase phase, Scratch& scratch);
+    static constexpr size_t kNone = size_t(-1);
+    size_t indexOf(int id) const;
 
     Director& director_;
-    std::map<int, Active> active_;
-    std::vector<TouchPoint> worldScratch_;  // kept between events, so converting allocates nothing
+    std::vector<std::pair<int, Active>> active_;  // few at a time: a flat list, no node per touch
+    Scratch scratch_;
 };
 
 }  // namespace engine

@@ -13,15 +13,23 @@ void collectInDrawOrder(Node* node, bool visibleOnly, std::vector<Node*>& out) {
     for (; i < children.size(); ++i) collectInDrawOrder(children[i], visibleOnly, out);
 }
 
+void claimersFrontToBack(Node* root, std::vector<Node*>& order, std::vector<ClaimerEntry>& out) {
+    order.clear();
+    out.clear();
+    if (root) collectInDrawOrder(root, true, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (auto* claimer = dynamic_cast<TouchClaimer*>(*it)) out.push_back({RefPtr<Node>(*it), claimer});
+    // Stable by priority. An insertion sort: claimers are few, and std::stable_sort takes a buffer.
+    for (size_t i = 1; i < out.size(); ++i) {
+        for (size_t j = i; j > 0 && out[j].claimer->touchPriority() < out[j - 1].claimer->touchPriority(); --j)
+            std::swap(out[j], out[j - 1]);
+    }
+}
+
 std::vector<ClaimerEntry> claimersFrontToBack(Node* root) {
     std::vector<Node*> order;
-    if (root) collectInDrawOrder(root, true, order);
     std::vector<ClaimerEntry> claimers;
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (auto* claimer = dynamic_cast<TouchClaimer*>(*it)) claimers.push_back({RefPtr<Node>(*it), claimer});
-    std::stable_sort(claimers.begin(), claimers.end(), [](const ClaimerEntry& a, const ClaimerEntry& b) {
-        return a.claimer->touchPriority() < b.claimer->touchPriority();
-    });
+    claimersFrontToBack(root, order, claimers);
     return claimers;
 }
 
