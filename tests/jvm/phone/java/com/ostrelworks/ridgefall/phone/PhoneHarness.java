@@ -156,7 +156,9 @@ public final class PhoneHarness {
         onGl(24.4, () -> expect(Phone.findItem("play_btn.png") == null, "the run did not continue"));
         onUi(24.5, () -> {
             lifecycle.onPause();
+            lifecycle.onPause();  // each change reaches native code once
             sleep(150);
+            lifecycle.onResume();
             lifecycle.onResume();
         });
         desktopAt(24.5, "background");
