@@ -109,6 +109,13 @@ expect(names.count("run_started") == 1, "%d runs started" % names.count("run_sta
 expect(names.count("app_background") == 1 and names.count("app_foreground") == 1,
        "background/foreground %d/%d" % (names.count("app_background"), names.count("app_foreground")))
 expect(names.count("gl_context_recreated") == 1, "%d new GL contexts" % names.count("gl_context_recreated"))
+# The new context changes nothing of the game: no scene comes or goes, nothing is stored, until the
+# player's next input.
+remade = [i for i, e in enumerate(events) if e["event"] == "gl_context_recreated"]
+if remade:
+    after = [e for e in events[remade[0] + 1:] if e["t"] < 28.5]
+    touched = [e for e in after if e["event"].startswith("scene_") or e["event"] == "store_write"]
+    expect(not touched, "the new GL context touched the game: %r" % touched)
 resized = [e for e in events if e["event"] == "surface_resized"]
 expect([e["viewport"] for e in resized][-1:] == [[60, 0, 480, 320]], "surface_resized %r" % resized)
 credited = [e for e in events if e["event"] == "run_credited"]
