@@ -49,3 +49,15 @@ endforeach()
 
 get_property(rf_all_asset_outputs GLOBAL PROPERTY RF_ASSET_OUTPUTS)
 add_custom_target(assets ALL DEPENDS ${rf_all_asset_outputs})
+
+# Target `assets_zip`: the same tree packed into ${CMAKE_BINARY_DIR}/assets.zip laid out like an APK
+# (every file under "assets/"), deterministically: sorted members, one fixed time stamp. The phone's
+# JVM harness, the Android build and the desktop host (--assets assets.zip) read it.
+set(RF_ASSETS_ZIP ${CMAKE_BINARY_DIR}/assets.zip)
+add_custom_command(OUTPUT ${RF_ASSETS_ZIP}
+  COMMAND assetzip ${RF_ASSETS_ZIP} ${RF_ASSETS_DIR}
+  DEPENDS assetzip ${rf_all_asset_outputs}
+  COMMENT "Packing the assets into assets.zip"
+  VERBATIM)
+add_custom_target(assets_zip ALL DEPENDS ${RF_ASSETS_ZIP})
+add_dependencies(assets_zip assets)

@@ -1,11 +1,11 @@
 #include "engine/io/FileUtils.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <system_error>
+
+#include "engine/io/FolderAssetSource.h"
 
 namespace engine {
 namespace {
@@ -20,30 +20,20 @@ std::string join(std::string_view folder, std::string_view name) {
     return out;
 }
 
-bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/')
         path += '/';
     return path;
 }
 
-std::string defaultWritablePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return join(xdg, "ridgefall/");
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return join(home, ".local/share/ridgefall/");
-    std::error_code ec;
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-    return join(ec ? "/tmp" : tmp.string(), "ridgefall/");
+bool isFolderName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
+
+FileUtils::FileUtils() : source_(std::make_shared<FolderAssetSource>(std::string())) {}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -51,8 +41,26 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setAssetRoot(std::string root) {
+    auto source = std::make_shared<FolderAssetSource>(root);
     std::unique_lock lock(mutex_);
     root_ = std::move(root);
+    source_ = std::move(source);
+}
+
+void FileUtils::setAssetSource(std::shared_ptr<const AssetSource> source) {
+    if (!source) {
+        setAssetRoot({});
+        return;
+    }
+    auto* folder = dynamic_cast<const FolderAssetSource*>(source.get());
+    std::unique_lock lock(mutex_);
+    root_ = folder ? folder->root() : std::string();
+    source_ = std::move(source);
+}
+
+std::shared_ptr<const AssetSource> FileUtils::assetSource() const {
+    std::shared_lock lock(mutex_);
+    return source_;
 }
 
 std::string FileUtils::assetRoot() const {
@@ -107,58 +115,56 @@ std::optional<std::string> FileUtils::normalizeRelative(std::string_view name) {
     return out;
 }
 
-std::string FileUtils::fullPathForFilename(std::string_view name) const {
+std::optional<AssetFile> FileUtils::find(std::string_view name) const {
     if (name.empty())
-        return {};
+        return std::nullopt;
     if (name.front() == '/') {
         std::string path(name);
-        return isRegularFile(path) ? path : std::string();
+        if (!FolderAssetSource::isRegularFile(path))
+            return std::nullopt;
+        return AssetFile::onDisk(std::move(path));
     }
     const std::optional<std::string> relative = normalizeRelative(name);
     if (!relative)
-        return {};
+        return std::nullopt;
 
     std::shared_lock lock(mutex_);
     for (const std::string& searchPath : searchPaths_) {
-        std::string folder;
         if (!searchPath.empty() && searchPath.front() == '/') {
-            folder = searchPath;
-        } else if (searchPath.empty() || searchPath == "." || searchPath == "./") {
-            folder = root_;
-        } else {
-            // A relative search path that climbs out of the root is as refused as such a name.
+            std::string candidate = join(searchPath, *relative);
+            if (FolderAssetSource::isRegularFile(candidate))
+                return AssetFile::onDisk(std::move(candidate));
+            continue;
+        }
+        std::string entry = *relative;
+        if (!searchPath.empty() && searchPath != "." && searchPath != "./") {
+            // A relative search path that climbs out of the source is as refused as such a name.
             const std::optional<std::string> under = normalizeRelative(searchPath);
             if (!under)
                 continue;
-            folder = join(root_, *under);
+            entry = join(*under, *relative);
         }
-        std::string candidate = join(folder, *relative);
-        if (isRegularFile(candidate))
-            return candidate;
+        if (source_->contains(entry))
+            return AssetFile(source_, std::move(entry));
     }
-    std::string candidate = join(root_, *relative);
-    return isRegularFile(candidate) ? candidate : std::string();
+    if (source_->contains(*relative))
+        return AssetFile(source_, *relative);
+    return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(std::string_view name) const {
-    const std::string path = fullPathForFilename(name);
-    if (path.empty())
+std::string FileUtils::fullPathForFilename(std::string_view name) const {
+    const std::optional<AssetFile> file = find(name);
+    return file ? file->filesystemPath() : std::string();
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(std::string_view name, std::string* error) const {
+    const std::optional<AssetFile> file = find(name);
+    if (!file) {
+        if (error)
+            *error = "not found: " + std::string(name);
         return std::nullopt;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return std::nullopt;
-    std::vector<uint8_t> bytes;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        bytes.reserve(static_cast<size_t>(size));
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return bytes;
+    }
+    return file->read(error);
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) const {
@@ -168,6 +174,32 @@ std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) c
     return std::string(bytes->begin(), bytes->end());
 }
 
+bool FileUtils::setApplicationName(std::string name) {
+    if (!isFolderName(name))
+        return false;
+    std::unique_lock lock(mutex_);
+    applicationName_ = std::move(name);
+    return true;
+}
+
+std::string FileUtils::applicationName() const {
+    std::shared_lock lock(mutex_);
+    return applicationName_;
+}
+
+std::string FileUtils::defaultWritablePathFor(std::string_view applicationName) {
+    const std::string folder = withSlash(std::string(applicationName));
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return join(xdg, folder);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return join(join(home, ".local/share"), folder);
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    return join(ec ? "/tmp" : tmp.string(), folder);
+}
+
 void FileUtils::setWritablePath(std::string path) {
     std::unique_lock lock(mutex_);
     writablePath_ = withSlash(std::move(path));
@@ -175,12 +207,16 @@ void FileUtils::setWritablePath(std::string path) {
 
 std::string FileUtils::getWritablePath() const {
     std::shared_lock lock(mutex_);
-    return writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    if (!writablePath_.empty())
+        return writablePath_;
+    return applicationName_.empty() ? std::string() : defaultWritablePathFor(applicationName_);
 }
 
 bool FileUtils::createWritablePath() const {
-    std::error_code ec;
     const std::string path = getWritablePath();
+    if (path.empty())
+        return false;
+    std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return !ec && std::filesystem::is_directory(path, ec);
 }

@@ -45,20 +45,12 @@ bool positiveSize(int w, int h, const char* what) {
     return false;
 }
 
-// The asset root for a location; false with error when it cannot serve assets.
-bool openAssets(const std::string& location, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(location, ec)) {
-        FileUtils::getInstance().setAssetRoot(location);
-        return true;
-    }
-    if (fs::exists(location, ec)) {
-        error = "the asset source '" + location + "' is not a folder this build can read assets from";
-        return false;
-    }
-    error = "the asset source '" + location + "' does not exist";
-    return false;
+// The source at a location (a folder, a zip or APK); null with error when it cannot serve assets.
+std::shared_ptr<const AssetSource> openAssets(const std::string& location, std::string& error) {
+    std::string why;
+    std::shared_ptr<const AssetSource> source = openAssetSource(location, why);
+    if (!source) error = "cannot open the assets: " + why;
+    return source;
 }
 
 }  // namespace
@@ -80,22 +72,23 @@ bool Platform::setAssetSource(const std::string& location) {
         platformLog("asset source: refused an empty location");
         return false;
     }
+    // Opened now, so that a phone hears at once of a source it cannot use.
     std::string error;
-    // Checked now, so that a phone hears at once of a source it cannot use; opened for good at start.
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::exists(location, ec)) {
-        platformLog("asset source: the asset source '" + location + "' does not exist");
+    std::shared_ptr<const AssetSource> source = openAssets(location, error);
+    if (!source) {
+        platformLog("asset source: " + error);
         return false;
     }
-    if (started_) {
-        if (!openAssets(location, error)) {
-            platformLog("asset source: " + error);
-            return false;
-        }
-        return true;
+    return setAssetSource(std::move(source));
+}
+
+bool Platform::setAssetSource(std::shared_ptr<const AssetSource> source) {
+    if (!source) {
+        platformLog("asset source: refused a null source");
+        return false;
     }
-    pendingAssets_ = location;
+    if (started_) FileUtils::getInstance().setAssetSource(std::move(source));
+    else pendingSource_ = std::move(source);
     return true;
 }
 
@@ -123,8 +116,13 @@ bool Platform::start(const Config& config, std::string& error) {
         return fail("the frame size " + std::to_string(config.frameWidth) + "x" + std::to_string(config.frameHeight) +
                     " is not positive");
 
-    const std::string assets = config.assets.empty() ? pendingAssets_ : config.assets;
-    if (!assets.empty() && !openAssets(assets, error)) return fail(error);
+    std::shared_ptr<const AssetSource> assets = pendingSource_;
+    if (!config.assets.empty()) {
+        assets = openAssets(config.assets, error);
+        if (!assets) return fail(error);
+    }
+    if (assets) FileUtils::getInstance().setAssetSource(std::move(assets));
+    pendingSource_.reset();
 
     auto& files = FileUtils::getInstance();
     const std::string writable = config.writableFolder.empty() ? pendingWritable_ : config.writableFolder;
@@ -388,7 +386,7 @@ void Platform::shutDown() {
     gles_.reset();
     letterbox_.reset();
     pointerCount_ = 0;
-    pendingAssets_.clear();
+    pendingSource_.reset();
     pendingWritable_.clear();
 }
 

@@ -44,6 +44,7 @@
 
 namespace engine {
 
+class AssetSource;
 class GlesRenderer;
 
 class Platform {
@@ -103,7 +104,10 @@ public:
     bool start(const Config& config, std::string& error);
     bool isStarted() const { return started_; }
     // The pieces of start a host may hand over before the surface exists. False (logged) when refused.
+    // A location is opened at once (openAssetSource); a source may also be handed over ready-made (the
+    // APK's asset manager). After start, a new source replaces the one in use.
     bool setAssetSource(const std::string& location);
+    bool setAssetSource(std::shared_ptr<const AssetSource> source);
     bool setWritableFolder(const std::string& folder);
     // The GL surface was created with this size: the first call starts (as start with the pieces given
     // so far), later ones are glContextMade.
@@ -164,7 +168,7 @@ private:
     bool contextLost_ = false;
     bool frameRefused_ = false;
     Drawing drawing_ = Drawing::OwnGles;
-    std::string pendingAssets_;
+    std::shared_ptr<const AssetSource> pendingSource_;
     std::string pendingWritable_;
     std::unique_ptr<Letterbox> letterbox_;
     PixelRect fullViewport_;

@@ -213,10 +213,10 @@ BitmapFont* BitmapFont::load(const std::string& fntName, std::string* error) {
         std::string name = directoryOf(fntName) + file;
         Texture* texture = textures.get(name);
         if (!texture) {
-            std::string path = FileUtils::getInstance().fullPathForFilename(name);
+            const auto bytes = FileUtils::getInstance().getDataFromFile(name, &why);
             Image image;
-            if (path.empty() || !Image::loadPng(path, image, &why)) {
-                setError(error, fntName + ": page " + name + ": " + (path.empty() ? "not found" : why));
+            if (!bytes || !Image::decodePng(*bytes, image, &why)) {
+                setError(error, fntName + ": page " + name + ": " + why);
                 return nullptr;
             }
             texture = Texture::createFromImage(fontPageImage(std::move(image)), name, textures.contentScale(), &why);

@@ -9,6 +9,20 @@ namespace {
 // Starts at 1 so that a texture never uploaded (generation 0) is never taken for a live one.
 uint32_t gContextGeneration = 1;
 
+bool readPng(const AssetFile& file, Image& out, std::string* error) {
+    std::string why;
+    const auto bytes = file.read(&why);
+    if (!bytes) {
+        if (error) *error = why;
+        return false;
+    }
+    if (!Image::decodePng(*bytes, out, &why)) {
+        if (error) *error = file.describe() + ": " + why;
+        return false;
+    }
+    return true;
+}
+
 bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 GLint glFilter(TextureFilter f) { return f == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST; }
@@ -17,14 +31,18 @@ GLint glWrap(TextureWrap w) { return w == TextureWrap::Repeat ? GL_REPEAT : GL_C
 }  // namespace
 
 Texture* Texture::createFromFile(const std::string& path, float contentScale, std::string* error) {
+    return createFromAsset(AssetFile::onDisk(path), contentScale, error);
+}
+
+Texture* Texture::createFromAsset(const AssetFile& file, float contentScale, std::string* error) {
     Image image;
-    if (!Image::loadPng(path, image, error)) return nullptr;
+    if (!readPng(file, image, error)) return nullptr;
     auto* texture = new Texture();
-    if (!texture->initFromImage(std::move(image), path, contentScale, error)) {
+    if (!texture->initFromImage(std::move(image), file.describe(), contentScale, error)) {
         texture->release();
         return nullptr;
     }
-    texture->sourcePath_ = path;
+    texture->source_ = file;
     return static_cast<Texture*>(texture->autorelease());
 }
 
@@ -92,12 +110,12 @@ bool Texture::setParams(const TextureParams& params) {
 }
 
 bool Texture::reload(std::string* error) {
-    if (!sourcePath_.empty()) {
+    if (source_) {
         Image fresh;
-        if (!Image::loadPng(sourcePath_, fresh, error)) return false;
+        if (!readPng(*source_, fresh, error)) return false;
         if (fresh.width() != width_ || fresh.height() != height_) {
             // Frames and sizes computed from the old picture would no longer fit it.
-            if (error) *error = sourcePath_ + ": size changed on reload";
+            if (error) *error = name_ + ": size changed on reload";
             return false;
         }
         image_ = std::move(fresh);
@@ -128,7 +146,7 @@ uint32_t Texture::bindableHandle() {
 }
 
 void Texture::upload() {
-    if (image_.empty() && !sourcePath_.empty()) {
+    if (image_.empty() && source_) {
         std::string ignored;
         if (!reload(&ignored)) return;
     }
@@ -143,7 +161,7 @@ void Texture::upload() {
     uploadedGeneration_ = gContextGeneration;
     paramsDirty_ = true;
     // A file can be read again after a context loss; bytes and pixels handed to us cannot.
-    if (!sourcePath_.empty()) image_ = Image();
+    if (source_) image_ = Image();
 }
 
 void Texture::contextLost() { ++gContextGeneration; }

@@ -1,11 +1,12 @@
 #pragma once
 // A texture: an image on the GPU with its size in pixels and in points (pixels / content scale).
 // A texture can be made with no GL context at all: it keeps what it needs to upload itself (the decoded
-// pixels, or for a file only its path once uploaded) and goes to the GPU the first time a GL backend
-// draws it. After the GL context is lost, Texture::contextLost() (TextureCache::reloadAll does it)
+// pixels, or for a file only where it came from once uploaded) and goes to the GPU the first time a GL
+// backend draws it. After the GL context is lost, Texture::contextLost() (TextureCache::reloadAll does it)
 // makes every texture upload itself again on its next draw.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
+#include "engine/io/AssetSource.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -39,6 +41,8 @@ public:
     // The name is what the texture cache files it under; for a file it is the path given.
     static Texture* createFromFile(const std::string& path, float contentScale = 1.f,
                                    std::string* error = nullptr);
+    // A PNG found by the file utilities (in a folder, a zip, the APK); named by file.describe().
+    static Texture* createFromAsset(const AssetFile& file, float contentScale = 1.f, std::string* error = nullptr);
     static Texture* createFromPng(std::span<const uint8_t> png, const std::string& name,
                                   float contentScale = 1.f, std::string* error = nullptr);
     // rgba: width * height * 4 bytes, rows top to bottom.
@@ -91,7 +95,9 @@ private:
     void upload();
 
     std::string name_;
-    std::string sourcePath_;  // empty when made from bytes or pixels: then image_ is kept for re-uploads
+    // Where a file-backed texture reads its picture again; absent when made from bytes or pixels, and
+    // then image_ is kept for re-uploads.
+    std::optional<AssetFile> source_;
     Image image_;
     int width_ = 0;
     int height_ = 0;

@@ -8,7 +8,7 @@
 namespace engine {
 
 TextureCache::TextureCache()
-    : resolver_([](const std::string& name) { return FileUtils::getInstance().fullPathForFilename(name); }) {}
+    : finder_([](const std::string& name) { return FileUtils::getInstance().find(name); }) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -25,12 +25,12 @@ TextureCache& TextureCache::shared() {
 
 Texture* TextureCache::addImage(const std::string& fileName, std::string* error) {
     if (Texture* known = get(fileName)) return known;
-    std::string path = resolver_ ? resolver_(fileName) : fileName;
-    if (path.empty()) {
+    const std::optional<AssetFile> file = finder_ ? finder_(fileName) : std::nullopt;
+    if (!file) {
         if (error) *error = "file not found: " + fileName;
         return nullptr;
     }
-    Texture* texture = Texture::createFromFile(path, contentScale(), error);
+    Texture* texture = Texture::createFromAsset(*file, contentScale(), error);
     if (!texture) return nullptr;
     textures_[fileName] = texture;
     return texture;

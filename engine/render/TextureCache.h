@@ -5,6 +5,7 @@
 // from its source and the backends re-create their programs; names, sizes and parameters stay.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,8 +17,8 @@ namespace engine {
 
 class TextureCache {
 public:
-    // Turns a file name as the game writes it ("game_sheet.png") into a path to open.
-    using PathResolver = std::function<std::string(const std::string& fileName)>;
+    // Finds a file by the name the game writes ("game_sheet.png"); nullopt when there is none.
+    using FileFinder = std::function<std::optional<AssetFile>(const std::string& fileName)>;
 
     TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -30,8 +31,8 @@ public:
     // it is the director's.
     void setContentScale(float scale) { contentScale_ = scale; }
     float contentScale() const;
-    // The default resolver searches the file utilities' search paths.
-    void setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+    // The default finder searches the file utilities' search paths over their asset source.
+    void setFileFinder(FileFinder finder) { finder_ = std::move(finder); }
 
     // The texture of that file, loaded on first use; null (with *error) when it cannot be read.
     Texture* addImage(const std::string& fileName, std::string* error = nullptr);
@@ -51,7 +52,7 @@ public:
 
 private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
-    PathResolver resolver_;
+    FileFinder finder_;
     float contentScale_ = 0.f;  // 0: follow the director
 };
 

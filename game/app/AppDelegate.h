@@ -15,6 +15,9 @@ public:
     // Frames up to this many pixels wide use the 1x art.
     static constexpr float kSmallFrameMaxWidth = 640.f;
     static constexpr double kFrameInterval = 1.0 / 60.0;
+    // Names the default writable folder (the store's) on hosts that give no folder of their own; the
+    // library tells the engine as it loads.
+    static constexpr const char* kApplicationName = "ridgefall";
 
     AppDelegate() = default;
     ~AppDelegate() override = default;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
+#include "engine/io/FileUtils.h"
 #include "engine/jni/JavaBridge.h"
 #include "engine/platform/Platform.h"
 #include "game/app/AppDelegate.h"
@@ -27,8 +28,10 @@ void launchGame() {
 }
 
 // Registered as the library loads, so that every host's start (the phone's renderer, the desktop, a web
-// page) starts the game without knowing it.
-[[maybe_unused]] const bool kLaunchRegistered = (engine::Platform::setLauncher(launchGame), true);
+// page) starts the game without knowing it, and finds the game's default writable folder by its name.
+[[maybe_unused]] const bool kLaunchRegistered =
+    (engine::Platform::setLauncher(launchGame),
+     engine::FileUtils::getInstance().setApplicationName(AppDelegate::kApplicationName), true);
 
 }  // namespace
 

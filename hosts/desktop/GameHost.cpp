@@ -50,7 +50,7 @@ bool GameHost::start(std::string& error) {
     engine::Platform::Config config;
     config.frameWidth = options_.frameWidth;
     config.frameHeight = options_.frameHeight;
-    config.assets = options_.assetsDir;
+    config.assets = options_.assets;
     config.writableFolder = store.parent_path().empty() ? std::string("./") : store.parent_path().string();
     config.storeFile = store.filename().string();
     // The runners give the director their own renderer and bind their own framebuffers.
@@ -65,8 +65,9 @@ bool GameHost::start(std::string& error) {
     };
     config.launcher = [this] { startFirstScene(options_); };
     if (!engine::Platform::shared().start(config, error)) {
-        // The store is the one thing on the command line that start opens.
+        // The assets and the store are what start opens of the command line.
         if (error.rfind("cannot open the store", 0) == 0) error = "option --store: " + error;
+        if (error.rfind("cannot open the assets", 0) == 0) error = "option --assets: " + error;
         platform_.reset();
         return false;
     }

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/io/FileUtils.h"
+#include "game/app/AppDelegate.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -42,7 +45,8 @@ bool parseFrame(const std::string& text, int& w, int& h) {
 std::string hostUsage() {
     return "usage: ridgefall [options]\n"
            "  --frame WxH          frame size in pixels (default 960x640)\n"
-           "  --assets DIR         asset folder (default: the assets folder beside the build)\n"
+           "  --assets PATH        asset folder, or a zip or APK holding them under assets/ (default: the\n"
+           "                       assets folder, else assets.zip, beside the build)\n"
            "  --store PATH         key/value store file (default under $XDG_DATA_HOME/ridgefall/)\n"
            "  --headless           no window and no sound device; fixed 1/60 s frames, as fast as possible\n"
            "  --renderer null|gles drawing backend when headless (default: the frames of the script's\n"
@@ -97,8 +101,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!parseFrame(v, o.frameWidth, o.frameHeight))
                 return fail("option --frame: '" + v + "' is not WxH with sides from 16 to 8192");
         } else if (name == "--assets") {
-            if (!value(v) || v.empty()) return fail("option --assets needs a folder");
-            o.assetsDir = v;
+            if (!value(v) || v.empty()) return fail("option --assets needs a folder or a zip file");
+            o.assets = v;
         } else if (name == "--store") {
             if (!value(v) || v.empty()) return fail("option --store needs a path");
             o.storePath = v;
@@ -161,6 +165,7 @@ std::string findAssetsBeside(const std::string& executablePath) {
     fs::path dir = fs::weakly_canonical(fs::path(executablePath), ec).parent_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up) {
         if (fs::is_directory(dir / "assets", ec)) return (dir / "assets").string();
+        if (fs::is_regular_file(dir / "assets.zip", ec)) return (dir / "assets.zip").string();
         if (dir == dir.parent_path()) break;
         dir = dir.parent_path();
     }
@@ -168,23 +173,19 @@ std::string findAssetsBeside(const std::string& executablePath) {
 }
 
 std::string defaultStorePath() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local/share";
-    else base = fs::temp_directory_path();
-    return (base / "ridgefall" / "store.db").string();
+    return engine::FileUtils::defaultWritablePathFor(AppDelegate::kApplicationName) + "store.db";
 }
 
 bool checkHostFiles(HostOptions& o, const std::string& executablePath, OptionsError& error) {
     std::error_code ec;
-    if (o.assetsDir.empty()) {
-        o.assetsDir = findAssetsBeside(executablePath);
-        if (o.assetsDir.empty()) {
-            error.message = "no assets folder found beside " + executablePath + "; give one with --assets";
+    if (o.assets.empty()) {
+        o.assets = findAssetsBeside(executablePath);
+        if (o.assets.empty()) {
+            error.message = "no assets folder or assets.zip found beside " + executablePath + "; give one with --assets";
             return false;
         }
-    } else if (!fs::is_directory(o.assetsDir, ec)) {
-        error.message = "option --assets: no such folder '" + o.assetsDir + "'";
+    } else if (!fs::is_directory(o.assets, ec) && !fs::is_regular_file(o.assets, ec)) {
+        error.message = "option --assets: no such folder or zip file '" + o.assets + "'";
         return false;
     }
     if (!o.scriptPath.empty()) {

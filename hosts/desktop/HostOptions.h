@@ -13,7 +13,7 @@ enum class RendererChoice { Automatic, Null, Gles };
 struct HostOptions {
     int frameWidth = 960;
     int frameHeight = 640;
-    std::string assetsDir;  // empty: found beside the executable
+    std::string assets;     // a folder, or a zip/APK with the tree under assets/; empty: found beside the executable
     std::string storePath;  // empty: under the user's data folder
     bool headless = false;
     RendererChoice renderer = RendererChoice::Automatic;
@@ -38,12 +38,14 @@ struct OptionsError {
 // args excludes the program name. Accepts "--name value" and "--name=value".
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, OptionsError& error);
 
-// The assets folder must exist, the script must be readable; fills in the defaulted paths.
+// The assets (folder or zip) must exist, the script must be readable; fills in the defaulted paths.
+// Whether a zip is a usable one is found when the host opens it.
 bool checkHostFiles(HostOptions& options, const std::string& executablePath, OptionsError& error);
 
-// The assets folder nearest the executable: beside it or in one of the three folders above.
+// The assets nearest the executable: beside it or in one of the three folders above, a folder named
+// "assets" before a file named "assets.zip" at each level.
 std::string findAssetsBeside(const std::string& executablePath);
-// $XDG_DATA_HOME/ridgefall/store.db, else ~/.local/share/ridgefall/store.db.
+// store.db in the game's default writable folder: $XDG_DATA_HOME/ridgefall/, else ~/.local/share/ridgefall/.
 std::string defaultStorePath();
 
 std::string hostUsage();

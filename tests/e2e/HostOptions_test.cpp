@@ -33,7 +33,7 @@ TEST(HostOptions, DefaultsAndEveryOption) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->frameWidth, 800);
     EXPECT_EQ(o->frameHeight, 480);
-    EXPECT_EQ(o->assetsDir, "/a");
+    EXPECT_EQ(o->assets, "/a");
     EXPECT_EQ(o->storePath, "/s/x.db");
     EXPECT_TRUE(o->headless && o->events && o->stats);
     EXPECT_EQ(o->renderer, host::RendererChoice::Null);
@@ -94,13 +94,30 @@ TEST(HostOptions, FilesAreCheckedAndTheStoreFolderIsMade) {
     o.storePath = (dir / "data/deep/store.db").string();
     OptionsError error;
     ASSERT_TRUE(host::checkHostFiles(o, exe, error)) << error.message;
-    EXPECT_EQ(fs::path(o.assetsDir), dir / "build/assets");
+    EXPECT_EQ(fs::path(o.assets), dir / "build/assets");
     EXPECT_TRUE(fs::is_directory(dir / "data/deep"));
 
     HostOptions missing;
-    missing.assetsDir = (dir / "nope").string();
+    missing.assets = (dir / "nope").string();
     EXPECT_FALSE(host::checkHostFiles(missing, exe, error));
     EXPECT_NE(error.message.find("nope"), std::string::npos);
+
+    // Without a folder, an assets.zip beside the build is taken; a zip given by name is accepted too.
+    fs::remove_all(dir / "build/assets");
+    std::ofstream(dir / "build/assets.zip") << "PK";
+    HostOptions zipBeside;
+    zipBeside.storePath = (dir / "s.db").string();
+    ASSERT_TRUE(host::checkHostFiles(zipBeside, exe, error)) << error.message;
+    EXPECT_EQ(fs::path(zipBeside.assets), dir / "build/assets.zip");
+    HostOptions zipGiven = zipBeside;
+    zipGiven.assets = (dir / "build/assets.zip").string();
+    EXPECT_TRUE(host::checkHostFiles(zipGiven, exe, error)) << error.message;
+    fs::remove(dir / "build/assets.zip");
+    HostOptions none;
+    none.storePath = (dir / "s.db").string();
+    EXPECT_FALSE(host::checkHostFiles(none, exe, error));
+    EXPECT_NE(error.message.find("assets.zip"), std::string::npos);
+    fs::create_directories(dir / "build/assets");
 
     HostOptions noScript;
     noScript.scriptPath = (dir / "absent.txt").string();

@@ -72,6 +72,7 @@ if CASE == "bad_input_exits_2":
         (["--seconds", "0"], None, "--seconds"),
         (["--script", os.path.join(WORK, "absent.txt")], None, "absent.txt"),
         (["--assets", os.path.join(WORK, "no-such-assets")], None, "no-such-assets"),
+        (["--assets", junk, "--store", os.path.join(WORK, "store.db")], None, "junk.db"),
         (["--frames", "5"], "at 0 back\nat 1 fly away\n", "line 2"),
         (["--frames", "5", "--renderer", "null"], "at 0 screenshot x.png\n", "--renderer"),
     ]:
@@ -229,6 +230,50 @@ elif CASE == "background_pauses_a_run":
                          script="at 0 autopilot on until 40\nat 2.5 background\nat 3 foreground\n")
     log = events(out)
     expect(code == 0 and any(e["event"] == "run_ended" for e in log), "the paused run never ended", out)
+
+elif CASE == "plays_from_the_assets_zip":
+    # As on a phone, the assets exist only inside a zip laid out like an APK: the host is copied to a
+    # folder with assets.zip beside it and no asset folder anywhere near, and finds the zip by itself.
+    import shutil
+    import tempfile
+    packed = ASSETS.rstrip("/") + ".zip"
+    expect(os.path.isfile(packed), "no %s: build the assets_zip target" % packed)
+    place = tempfile.mkdtemp(prefix="rf-zip-host-")
+    try:
+        host = os.path.join(place, "bin", "ridgefall")
+        os.makedirs(os.path.dirname(host))
+        shutil.copy2(HOST, host)
+        shutil.copy2(packed, os.path.join(place, "bin", "assets.zip"))
+        shots = {name: os.path.join(WORK, name + ".png") for name in ("title_zip", "title_folder", "summary")}
+        asan = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")  # Mesa, as above
+        # The title screen, the jeep and the forest picked, a run with the autopilot to its summary.
+        script = os.path.join(WORK, "journey.txt")
+        with open(script, "w") as f:
+            f.write("at 9.4 screenshot %s\nat 9.5 press menu_play_big_up.png\nat 11.5 touch 240 200\n"
+                    "at 13.5 touch 240 200\nat 15.5 press menu_play_big_up.png\nat 15.6 autopilot on until 150\n"
+                    "at summary screenshot %s\nat summary quit\n" % (shots["title_zip"], shots["summary"]))
+        fresh_store()
+        p = subprocess.run([host, "--headless", "--frame", "480x320", "--store", os.path.join(WORK, "store.db"),
+                            "--events", "--script", script], capture_output=True, text=True, timeout=240,
+                           cwd=place, env=dict(os.environ, ASAN_OPTIONS=asan))
+        expect(p.returncode == 0, "exit %d" % p.returncode, p.stderr)
+        log = events(p.stdout)
+        seen = [e.get("scene") for e in log if e["event"].startswith("scene_")]
+        expect("LoadingScene" in seen and "LevelOne" in seen, "scenes %r" % seen, p.stdout)
+        ended = [e for e in log if e["event"] == "run_ended"]
+        expect(len(ended) == 1 and ended[0]["distance"] >= 150, "run_ended %r" % ended, p.stdout)
+        expect(len([e for e in log if e["event"] == "run_credited"]) == 1, "not credited once", p.stdout)
+        w, h, colours = png_size_and_colours(shots["summary"])
+        expect((w, h) == (480, 320) and colours > 20, "the summary is %dx%d, %d colours" % (w, h, colours))
+
+        # The same title screen from the folder is the same picture.
+        code, out, err = run("--frame", "480x320", env={"ASAN_OPTIONS": asan},
+                             script="at 9.4 screenshot %s\nat 9.6 quit\n" % shots["title_folder"])
+        expect(code == 0, "from the folder: exit %d" % code, err)
+        same = open(shots["title_zip"], "rb").read() == open(shots["title_folder"], "rb").read()
+        expect(same, "the title screen from the zip differs from the one from the folder")
+    finally:
+        shutil.rmtree(place, ignore_errors=True)
 
 else:
     expect(False, "unknown case " + CASE)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,11 +106,39 @@ TEST(FileUtilsNames, Normalization) {
 TEST(FileUtilsWritable, ChosenFolderEndsInSlashAndIsCreated) {
     TempFolder temp;
     engine::FileUtils files;
-    EXPECT_FALSE(files.getWritablePath().empty());
     files.setWritablePath((temp.path() / "save/deeper").string());
     EXPECT_EQ(files.getWritablePath(), (temp.path() / "save/deeper/").string());
     ASSERT_TRUE(files.createWritablePath());
     EXPECT_TRUE(fs::is_directory(temp.path() / "save/deeper"));
+}
+
+// The engine names no application of its own: the default folder is the one the game's name gives.
+TEST(FileUtilsWritable, DefaultFolderIsNamedByTheApplication) {
+    const std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+    TempFolder temp;
+    engine::FileUtils files;
+    EXPECT_EQ(files.getWritablePath(), "");
+    EXPECT_FALSE(files.createWritablePath());
+    for (const char* refused : {"", "a/b", ".", "..", "/abs"}) EXPECT_FALSE(files.setApplicationName(refused)) << refused;
+    EXPECT_EQ(files.applicationName(), "");
+
+    ASSERT_TRUE(files.setApplicationName("somegame"));
+    setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
+    EXPECT_EQ(files.getWritablePath(), (temp.path() / "somegame/").string());
+    ASSERT_TRUE(files.createWritablePath());
+    EXPECT_TRUE(fs::is_directory(temp.path() / "somegame"));
+    setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        EXPECT_EQ(files.getWritablePath(), std::string(home) + "/.local/share/somegame/");
+    }
+    files.setWritablePath("/chosen");
+    EXPECT_EQ(files.getWritablePath(), "/chosen/");
+
+    if (hadXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <json/reader.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "tools/assetzip/ZipWriter.h"
 
 namespace engine {
 namespace {
@@ -177,6 +179,35 @@ TEST_F(PlatformTest, StartOpensTheStoreInTheWritableFolder) {
     EXPECT_EQ(Director::getInstance().frameSize().width, 800.f);
     platform_.shutDown();
     KeyValueStore::openShared(":memory:");
+    std::filesystem::remove_all(folder);
+}
+
+// The phone hands over a zip or APK: a good one is what the files are read from once the game starts,
+// a bad one is refused with one log line when it is handed over.
+TEST_F(PlatformTest, AZipHandedOverIsTheAssetSourceAndABadOneIsRefusedAtOnce) {
+    const auto folder = std::filesystem::temp_directory_path() / ("rf-platform-zip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string zip = (folder / "app.apk").string();
+    std::string error;
+    ASSERT_TRUE(assetzip::writeZip(zip, {{"assets/texts/hello.txt", {'h', 'i'}, true}}, error)) << error;
+    const std::string junk = (folder / "junk.apk").string();
+    { std::ofstream(junk) << "not a zip at all"; }
+
+    EXPECT_FALSE(platform_.setAssetSource(junk));
+    const auto refused = refusals();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("junk.apk"), std::string::npos) << refused[0];
+    EXPECT_TRUE(platform_.setAssetSource(zip));
+    Platform::Config config;
+    config.frameWidth = 800;
+    config.frameHeight = 480;
+    config.storeFile = ":memory:";
+    config.drawing = Platform::Drawing::Host;
+    ASSERT_TRUE(platform_.start(config, error)) << error;
+    EXPECT_EQ(FileUtils::getInstance().getStringFromFile("texts/hello.txt"), "hi");
+    EXPECT_NE(FileUtils::getInstance().assetSource()->describe().find("app.apk"), std::string::npos);
+    platform_.shutDown();
+    FileUtils::getInstance().setAssetRoot("");
     std::filesystem::remove_all(folder);
 }
 

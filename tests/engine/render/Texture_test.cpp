@@ -7,8 +7,11 @@
 #include <fstream>
 
 #include "RenderTestSupport.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "tools/assetzip/ZipWriter.h"
 
 using namespace engine;
 using rendertest::fixture;
@@ -81,7 +84,10 @@ TEST(Texture, RepeatWrapIsRefusedForNonPowerOfTwoSides) {
 
 TEST(TextureCache, LoadsOnceAndRemovesByNameOrTexture) {
     TextureCache cache;
-    cache.setPathResolver([](const std::string& name) { return fixture(name); });
+    cache.setFileFinder([](const std::string& name) -> std::optional<AssetFile> {
+        if (!std::filesystem::exists(fixture(name))) return std::nullopt;
+        return AssetFile::onDisk(fixture(name));
+    });
     cache.setContentScale(2.f);
     Texture* sheet = cache.addImage("sheets/sheet.png");
     ASSERT_NE(sheet, nullptr);
@@ -121,7 +127,7 @@ TEST(TextureCache, ReloadAllRereadsFilesAndRefusesOneThatChangedSize) {
     ASSERT_TRUE(Image(2, 2, solid(2, 2, {255, 0, 0, 255})).savePng(path));
 
     TextureCache cache;
-    cache.setPathResolver([](const std::string& name) { return name; });
+    cache.setFileFinder([](const std::string& name) { return AssetFile::onDisk(name); });
     Texture* t = cache.addImage(path);
     ASSERT_NE(t, nullptr);
     uint32_t before = Texture::contextGeneration();
@@ -135,4 +141,36 @@ TEST(TextureCache, ReloadAllRereadsFilesAndRefusesOneThatChangedSize) {
     EXPECT_FALSE(cache.reloadAll());
     EXPECT_EQ(t->pixelSize(), Size(2, 2));
     std::filesystem::remove_all(dir);
+}
+
+// On a phone the pictures and fonts come out of the APK: nothing of them is a file of its own.
+TEST(TextureCache, PicturesAndFontPagesLoadAndReloadFromAZip) {
+    std::string error;
+    const auto members = assetzip::membersOfFolder(fixture(""), "assets/", error);
+    ASSERT_TRUE(members) << error;
+    const auto zipPath = std::filesystem::temp_directory_path() / "rf_texture_assets.zip";
+    ASSERT_TRUE(assetzip::writeZip(zipPath.string(), *members, error)) << error;
+    auto source = engine::openAssetSource(zipPath.string(), error);
+    ASSERT_TRUE(source) << error;
+    std::filesystem::remove(zipPath);  // the source holds the file open
+    FileUtils::getInstance().setAssetSource(std::move(source));
+    FileUtils::getInstance().setSearchPaths({"sheets"});
+
+    TextureCache cache;
+    Texture* sheet = cache.addImage("sheet.png", &error);
+    ASSERT_NE(sheet, nullptr) << error;
+    EXPECT_EQ(sheet->pixelSize(), Size(64, 64));
+    EXPECT_NE(sheet->name().find("sheets/sheet.png in zip"), std::string::npos) << sheet->name();
+    EXPECT_TRUE(cache.reloadAll());
+    EXPECT_FALSE(sheet->image().empty());
+
+    RefPtr<BitmapFont> font = BitmapFont::load("fonts/test_font.fnt", &error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->pageCount(), 2u);
+
+    font.reset();
+    BitmapFont::purgeCache();
+    TextureCache::shared().removeAll();
+    FileUtils::getInstance().setSearchPaths({});
+    FileUtils::getInstance().setAssetRoot("");
 }
