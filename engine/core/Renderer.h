@@ -18,6 +18,11 @@ struct Vertex {
     Color4B color;
 };
 
+// One rule for colour everywhere: every texture goes to the GPU premultiplied, every command carries
+// premultiplied colours, and so a command's blend is the premultiplied form of what the node or file asks
+// for. Content tools preview this way, which is why a file's GL_ONE source means "already weighted by
+// alpha" and texels of alpha 0 add nothing whatever their RGB.
+
 // Blend factors are GL enum values, as particle files and sheets name them.
 struct BlendFunc {
     uint32_t src = 0x0302;  // GL_SRC_ALPHA
@@ -26,7 +31,17 @@ struct BlendFunc {
     static constexpr BlendFunc alphaBlend() { return {0x0302, 0x0303}; }
     static constexpr BlendFunc premultiplied() { return {0x0001, 0x0303}; }  // GL_ONE, ONE_MINUS_SRC_ALPHA
     static constexpr BlendFunc additive() { return {0x0302, 0x0001}; }       // SRC_ALPHA, ONE
+    // What to hand GL for premultiplied colours: a source already weighted by its alpha must not be
+    // weighted again, so SRC_ALPHA becomes ONE (770/771 -> 1/771, 770/1 -> 1/1); the rest stays.
+    constexpr BlendFunc forPremultipliedColour() const { return {src == 0x0302 ? 0x0001u : src, dst}; }
 };
+
+// A straight-alpha colour in the premultiplied form commands carry.
+constexpr Color4B premultipliedColour(Color4B c) {
+    auto mul = [a = unsigned(c.a)](uint8_t v) { return uint8_t((unsigned(v) * a + 127) / 255); };
+    return {mul(c.r), mul(c.g), mul(c.b), c.a};
+}
+constexpr Color4F premultipliedColour(Color4F c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
 
 enum class Program : uint8_t {
     PositionTextureColor,  // texture x vertex colour (untextured when texture is null)

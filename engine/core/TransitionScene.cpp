@@ -70,7 +70,8 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
     if (shown) shown->visit(renderer, parentToWorld);
 
     const Rect area = Director::getInstance().visibleRect();
-    const Color4B color(fadeColor_, static_cast<uint8_t>(std::lround(std::clamp(cover, 0.f, 1.f) * 255.f)));
+    const Color4B color =
+        premultipliedColour(Color4B(fadeColor_, static_cast<uint8_t>(std::lround(std::clamp(cover, 0.f, 1.f) * 255.f))));
     auto corner = [&](float x, float y) {
         Vertex v;
         v.x = x;
@@ -81,7 +82,7 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
     const Vertex bl = corner(area.minX(), area.minY()), br = corner(area.maxX(), area.minY()),
                  tl = corner(area.minX(), area.maxY()), tr = corner(area.maxX(), area.maxY());
     DrawCommand command;
-    command.blend = BlendFunc::alphaBlend();
+    command.blend = BlendFunc::premultiplied();
     command.vertices = {bl, br, tl, tl, br, tr};
     renderer.submit(std::move(command));
 }

@@ -67,9 +67,10 @@ void CustomDrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         command.texture = shape.texture.get();
         command.program = shape.program;
         command.primitive = shape.primitive;
-        command.blend = blend_;
+        command.blend = blend_.forPremultipliedColour();
         command.uniformColor = shape.color;
         command.uniformColor.a *= opacity;
+        command.uniformColor = premultipliedColour(command.uniformColor);
         command.vertices = shape.vertices;
         for (Vertex& v : command.vertices) {
             Vec2 p = nodeToWorld.apply({v.x, v.y});
@@ -92,7 +93,7 @@ size_t CustomDrawNode::submitTexturedTriangles(Renderer& renderer, const AffineT
     DrawCommand command;
     command.texture = texture;
     command.program = Program::PositionTexture;
-    command.blend = blend;
+    command.blend = blend.forPremultipliedColour();
     command.vertices.reserve(count);
     for (size_t i = first; i < first + count; ++i) {
         Vec2 p = nodeToWorld.apply({xy[2 * i], xy[2 * i + 1]});

@@ -40,7 +40,7 @@ public:
     static size_t submitTexturedTriangles(Renderer& renderer, const AffineTransform& nodeToWorld,
                                           const Texture* texture, std::span<const float> xy,
                                           std::span<const float> uv, size_t first, size_t count,
-                                          BlendFunc blend = BlendFunc::alphaBlend());
+                                          BlendFunc blend = BlendFunc::premultiplied());
 
 protected:
     CustomDrawNode() = default;
@@ -56,7 +56,7 @@ private:
     bool addColored(std::span<const Vec2> points, Color4F color, Primitive primitive);
 
     std::vector<Shape> shapes_;
-    BlendFunc blend_ = BlendFunc::alphaBlend();
+    BlendFunc blend_ = BlendFunc::premultiplied();
 };
 
 }  // namespace engine

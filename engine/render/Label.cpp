@@ -53,14 +53,14 @@ void Label::relayout() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (layout_.glyphs.empty()) return;
-    const Color4B color(displayedColor(), displayedOpacity());
+    const Color4B color = premultipliedColour(Color4B(displayedColor(), displayedOpacity()));
     // Usually one page; glyphs are grouped per page so that each page is one draw.
     for (size_t page = 0; page < font_->pageCount(); ++page) {
         Texture* texture = font_->page(int(page));
         const float tw = float(texture->pixelsWide()), th = float(texture->pixelsHigh());
         DrawCommand command;
         command.texture = texture;
-        command.blend = blend_;
+        command.blend = blend_.forPremultipliedColour();
         for (const PlacedGlyph& placed : layout_.glyphs) {
             if (size_t(placed.glyph->page) != page) continue;
             const Rect& q = placed.quad;

@@ -44,7 +44,7 @@ private:
     float lineWidth_ = 0.f;
     TextAlignment alignment_ = TextAlignment::Left;
     TextLayout layout_;
-    BlendFunc blend_ = BlendFunc::alphaBlend();
+    BlendFunc blend_ = BlendFunc::premultiplied();
 };
 
 }  // namespace engine

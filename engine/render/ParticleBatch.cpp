@@ -50,7 +50,7 @@ void ParticleBatch::visit(Renderer& renderer, const AffineTransform& parentToWor
     if (scratch_.empty()) return;
     DrawCommand command;
     command.texture = texture_.get();
-    command.blend = blend_;
+    command.blend = blend_.forPremultipliedColour();
     command.vertices = scratch_;
     renderer.submit(std::move(command));
 }

@@ -111,7 +111,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     if (batch() || emitter_.particleCount() == 0) return;  // a batch draws its systems itself
     DrawCommand command;
     command.texture = texture_.get();
-    command.blend = blendFunc();
+    command.blend = blendFunc().forPremultipliedColour();
     appendQuads(command.vertices, nodeToWorld);
     renderer.submit(std::move(command));
 }
@@ -130,8 +130,9 @@ void ParticleSystem::appendQuads(std::vector<Vertex>& out, const AffineTransform
     for (const Particle& p : emitter_.particles()) {
         float half = p.size * 0.5f;
         if (half <= 0.f) continue;
-        Color4B color{toByte(p.color.r * tint.r / 255.f), toByte(p.color.g * tint.g / 255.f),
-                      toByte(p.color.b * tint.b / 255.f), toByte(p.color.a * opacity)};
+        const float a = std::clamp(p.color.a * opacity, 0.f, 1.f);
+        Color4B color{toByte(p.color.r * tint.r / 255.f * a), toByte(p.color.g * tint.g / 255.f * a),
+                      toByte(p.color.b * tint.b / 255.f * a), toByte(a)};
         AffineTransform toWorld = space;
         Vec2 center = p.position();
         if (free) {

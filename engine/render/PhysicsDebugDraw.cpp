@@ -40,7 +40,9 @@ void PhysicsDebugDraw::emit(Primitive primitive, const b2Vec2* points, int32 cou
     DrawCommand command;
     command.program = Program::PositionUniformColor;
     command.primitive = primitive;
-    command.uniformColor = {color.r, color.g, color.b, color.a * alpha * float(displayedOpacity()) / 255.f};
+    command.uniformColor =
+        premultipliedColour(Color4F{color.r, color.g, color.b, color.a * alpha * float(displayedOpacity()) / 255.f});
+    command.blend = BlendFunc::premultiplied();
     command.vertices.reserve(size_t(count));
     for (int32 i = 0; i < count; ++i) {
         Vec2 p = toWorld_.apply({points[i].x, points[i].y});

@@ -103,12 +103,7 @@ void Sprite::appendQuad(std::vector<Vertex>& out, const AffineTransform& nodeToW
     }
     // Corners as shown upright (bl, br, tl, tr); a flip moves the picture's corners with the positions.
     auto uv = frame_->cornerTexCoords();
-    Color4B color(displayedColor(), displayedOpacity());
-    if (frame_->texture()->hasPremultipliedAlpha()) {
-        // Premultiplied pictures fade by scaling all four channels.
-        auto mul = [&](uint8_t c) { return uint8_t((unsigned(c) * color.a + 127) / 255); };
-        color = Color4B(mul(color.r), mul(color.g), mul(color.b), color.a);
-    }
+    const Color4B color = premultipliedColour(Color4B(displayedColor(), displayedOpacity()));
     auto vertex = [&](float x, float y, Vec2 t) {
         Vec2 p = nodeToWorld.apply({x, y});
         return Vertex{p.x, p.y, t.x, t.y, color};
@@ -118,16 +113,13 @@ void Sprite::appendQuad(std::vector<Vertex>& out, const AffineTransform& nodeToW
     out.insert(out.end(), {bl, br, tl, tl, br, tr});
 }
 
-BlendFunc Sprite::blendFunc() const {
-    if (blendSet_ || !frame_) return blend_;
-    return frame_->texture()->defaultBlend();
-}
+BlendFunc Sprite::blendFunc() const { return blendSet_ ? blend_ : Texture::defaultBlend(); }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!frame_ || dynamic_cast<SpriteBatch*>(parent())) return;  // a batch draws its sprites itself
     DrawCommand command;
     command.texture = texture();
-    command.blend = blendFunc();
+    command.blend = blendFunc().forPremultipliedColour();
     command.vertices.reserve(6);
     appendQuad(command.vertices, nodeToWorld);
     renderer.submit(std::move(command));

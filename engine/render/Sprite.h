@@ -38,7 +38,7 @@ public:
     void setFlipY(bool flip) { flipY_ = flip; }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    // Until set, the blend the texture needs (Texture::defaultBlend).
+    // Until set, the blend every texture needs (Texture::defaultBlend); drawn in its premultiplied form.
     void setBlendFunc(BlendFunc blend) {
         blend_ = blend;
         blendSet_ = true;
@@ -56,7 +56,7 @@ private:
     RefPtr<SpriteFrame> frame_;
     bool flipX_ = false;
     bool flipY_ = false;
-    BlendFunc blend_ = BlendFunc::alphaBlend();
+    BlendFunc blend_ = BlendFunc::premultiplied();
     bool blendSet_ = false;
 };
 

@@ -49,7 +49,7 @@ void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld
     const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
     DrawCommand command;
     command.texture = texture_.get();
-    command.blend = blendFunc();
+    command.blend = blendFunc().forPremultipliedColour();
     command.vertices.reserve(std::max(capacityHint_, childrenCount()) * 6);
     for (Node* child : children()) collect(*static_cast<Sprite*>(child), toWorld, command.vertices);
     renderer.submit(std::move(command));

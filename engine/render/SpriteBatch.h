@@ -20,12 +20,12 @@ public:
     static SpriteBatch* createWithTexture(Texture* texture, size_t capacity = 29);
 
     Texture* texture() const { return texture_.get(); }
-    // Until set, the blend the texture needs (Texture::defaultBlend).
+    // Until set, the blend every texture needs (Texture::defaultBlend); drawn in its premultiplied form.
     void setBlendFunc(BlendFunc blend) {
         blend_ = blend;
         blendSet_ = true;
     }
-    BlendFunc blendFunc() const { return blendSet_ ? blend_ : texture_->defaultBlend(); }
+    BlendFunc blendFunc() const { return blendSet_ ? blend_ : Texture::defaultBlend(); }
 
     using Node::addChild;
     void addChild(Node* child, int z, int tag) override;
@@ -39,7 +39,7 @@ private:
     void collect(Sprite& sprite, const AffineTransform& parentToWorld, std::vector<Vertex>& out) const;
 
     RefPtr<Texture> texture_;
-    BlendFunc blend_ = BlendFunc::alphaBlend();
+    BlendFunc blend_ = BlendFunc::premultiplied();
     bool blendSet_ = false;
     size_t capacityHint_ = 0;
 };

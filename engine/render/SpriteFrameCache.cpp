@@ -118,7 +118,7 @@ size_t SpriteFrameCache::addSpriteFrames(const PlistDict& sheetDict, Texture* te
         if (error) *error = source + ": unknown sheet format " + std::to_string(format);
         return 0;
     }
-    if (sheetDict.getDict("metadata").getBool("premultiplyAlpha")) texture->setPremultipliedAlpha(true);
+    if (sheetDict.getDict("metadata").getBool("premultiplyAlpha")) texture->setSourcePremultiplied(true);
     const PlistDict& frames = sheetDict.getDict("frames");
     size_t added = 0;
     std::string firstProblem;

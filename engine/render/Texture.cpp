@@ -28,6 +28,14 @@ bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 GLint glFilter(TextureFilter f) { return f == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST; }
 GLint glWrap(TextureWrap w) { return w == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
 
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = uint8_t((unsigned(rgba[i + c]) * a + 127) / 255);
+    }
+}
+
 }  // namespace
 
 Texture* Texture::createFromFile(const std::string& path, float contentScale, std::string* error) {
@@ -97,6 +105,13 @@ Texture::~Texture() {
     }
 }
 
+void Texture::setSourcePremultiplied(bool premultiplied) {
+    if (premultiplied == sourcePremultiplied_) return;
+    sourcePremultiplied_ = premultiplied;
+    // Pixels already on the GPU were uploaded under the other assumption.
+    if (isUploaded()) reload();
+}
+
 bool Texture::isPowerOfTwo() const { return powerOfTwo(width_) && powerOfTwo(height_); }
 
 bool Texture::setParams(const TextureParams& params) {
@@ -156,7 +171,18 @@ void Texture::upload() {
     if (handle == 0) return;
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image_.pixels().data());
+    // A file is read again for the next upload, so its pixels may be premultiplied in place; bytes and
+    // pixels handed to us are kept straight for re-uploads and image().
+    std::vector<uint8_t> scratch;
+    std::vector<uint8_t>* pixels = &image_.pixels();
+    if (!sourcePremultiplied_) {
+        if (!source_) {
+            scratch = image_.pixels();
+            pixels = &scratch;
+        }
+        premultiply(*pixels);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     glName_ = handle;
     uploadedGeneration_ = gContextGeneration;
     paramsDirty_ = true;

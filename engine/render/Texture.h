@@ -58,13 +58,12 @@ public:
     Size contentSize() const { return pixelSize() / contentScale_; }  // points
     float contentScale() const { return contentScale_; }
     bool isPowerOfTwo() const;
-    // Our images carry straight alpha (draw with BlendFunc::alphaBlend()); a sheet packed with
-    // premultiplied alpha says so in its metadata, and sprites of it then blend with
-    // BlendFunc::premultiplied() and premultiply their tint.
-    bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
-    void setPremultipliedAlpha(bool premultiplied) { premultipliedAlpha_ = premultiplied; }
-    // The blend a picture of this texture needs.
-    BlendFunc defaultBlend() const { return premultipliedAlpha_ ? BlendFunc::premultiplied() : BlendFunc::alphaBlend(); }
+    // Images are read with straight alpha and go to the GPU premultiplied (see Renderer.h), so every
+    // picture of a texture blends with BlendFunc::premultiplied(). A sheet packed premultiplied says so
+    // in its metadata: its pixels are then uploaded as they are.
+    bool sourceIsPremultiplied() const { return sourcePremultiplied_; }
+    void setSourcePremultiplied(bool premultiplied);
+    static constexpr BlendFunc defaultBlend() { return BlendFunc::premultiplied(); }
 
     const TextureParams& params() const { return params_; }
     // Repeat wrap needs power-of-two sides in GLES 2.0: asked of any other texture it is refused (false)
@@ -85,7 +84,8 @@ public:
     static void contextLost();
     static uint32_t contextGeneration();
 
-    // Kept pixels (empty once a file-backed texture went to the GPU). For tests and screenshots of sheets.
+    // Kept pixels as read, straight alpha (empty once a file-backed texture went to the GPU). For tests
+    // and screenshots of sheets.
     const Image& image() const { return image_; }
 
 private:
@@ -104,7 +104,7 @@ private:
     float contentScale_ = 1.f;
     TextureParams params_;
     bool paramsDirty_ = true;
-    bool premultipliedAlpha_ = false;
+    bool sourcePremultiplied_ = false;
     uint32_t glName_ = 0;
     uint32_t uploadedGeneration_ = 0;
 };

@@ -144,7 +144,8 @@ TEST_F(SceneStackTest, TheFadeCoversTheOldSceneThenUncoversTheNew) {
         frames(15);
         ASSERT_EQ(renderer.commands.size(), 1u);
         alphas.push_back(renderer.commands[0].vertices[0].color.a);
-        EXPECT_EQ(renderer.commands[0].vertices[0].color.r, 255);
+        EXPECT_EQ(renderer.commands[0].vertices[0].color.r, renderer.commands[0].vertices[0].color.a)
+            << "white, premultiplied";
     }
     // At 0.25 s, 0.5 s and 0.75 s; at 1 s the transition is gone and nothing covers the scene.
     EXPECT_NEAR(alphas[0], 128, 3);

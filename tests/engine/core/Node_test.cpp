@@ -202,7 +202,7 @@ TEST_F(DirectorTest, ColorLayerDrawsTwoTrianglesInWorldPointsWithDisplayedColour
     ASSERT_EQ(c.vertices.size(), 6u);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     for (const Vertex& v : c.vertices) {
-        EXPECT_EQ(v.color, (Color4B{25, 50, 75, 128}));
+        EXPECT_EQ(v.color, (Color4B{13, 25, 38, 128}));  // premultiplied
         minX = std::min(minX, v.x);
         maxX = std::max(maxX, v.x);
         minY = std::min(minY, v.y);

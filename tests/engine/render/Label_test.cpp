@@ -53,7 +53,7 @@ TEST_F(LabelTest, OneDrawPerPageUsedWithTheDisplayedColour) {
     render(r, label.get());
     EXPECT_EQ(r.drawCalls(), 1u);
     EXPECT_EQ(r.vertexCount(), 4u * 6u);
-    EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(255, 0, 0, 128));
+    EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(128, 0, 0, 128));  // premultiplied
 
     label->setString("A\xC5\x82" "B");  // "AłB": ł lives on the second page
     render(r, label.get());

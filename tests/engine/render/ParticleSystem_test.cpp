@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -215,4 +218,69 @@ TEST(ParticleSystem, DrawsItsParticlesThroughGles) {
     EXPECT_EQ(img.pixel(40, 48), (Image::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(img.pixel(40, 30), (Image::Rgba{0, 0, 0, 255})) << "20-point particle ends 10 points up";
     EXPECT_EQ(img.pixel(80, 48), (Image::Rgba{0, 0, 0, 255}));
+}
+
+namespace {
+
+// A flash as particle tools save it: white everywhere, the shape only in alpha (opaque in the middle,
+// nothing towards the corners).
+RefPtr<Texture> flashTexture() {
+    constexpr int n = 16;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            float d = std::hypot(x + 0.5f - n / 2.f, y + 0.5f - n / 2.f);
+            float a = std::clamp((6.f - d) / 3.f, 0.f, 1.f);
+            px.insert(px.end(), {255, 255, 255, uint8_t(std::lround(a * 255.f))});
+        }
+    }
+    return Texture::createFromPixels(n, n, std::move(px), "gl-particle-flash");
+}
+
+}  // namespace
+
+// Whatever the design's blend, the texture's transparent corners add nothing and the particle fades to
+// the background as its alpha runs out.
+TEST(ParticleSystem, DesignsOfEveryCommonBlendFadeOutOverTheBackground) {
+    PoolScope pool;
+    RF_REQUIRE_GL();
+    RefPtr<Texture> flash = flashTexture();
+    constexpr float kBackground = 64.f, kGrey = 128.f;
+    struct Case {
+        BlendFunc blend;
+        bool additive;
+    } cases[] = {{{770, 771}, false}, {{1, 771}, false}, {{770, 1}, true}, {{1, 1}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.blend.src << "/" << c.blend.dst);
+        ParticleConfig config = burst(1, 1.f, 0.05f);
+        config.startColor = {0.5f, 0.5f, 0.5f, 1.f};
+        config.finishColor = {0.5f, 0.5f, 0.5f, 0.f};
+        config.startSize = 64.f;
+        config.blend = c.blend;
+        RefPtr<ParticleSystem> system = ParticleSystem::createWithConfig(config, flash.get());
+        system->setEmissionRate(1000.f);
+        system->setPosition(64.f, 64.f);
+        system->update(kFrame);
+        ASSERT_EQ(system->particleCount(), 1u);
+        GlesRenderer r;
+        float shown = 0.f;
+        for (float age : {0.f, 0.5f, 0.9f}) {
+            SCOPED_TRACE(testing::Message() << "at " << age << " s");
+            step(*system, age - shown);
+            shown = age;
+            ASSERT_EQ(system->particleCount(), 1u);
+            const float a = system->emitter().particles()[0].color.a;
+            r.setViewport(0, 0, rendertest::kGlSize, rendertest::kGlSize);
+            r.beginFrame({0, 0, float(rendertest::kGlSize), float(rendertest::kGlSize)},
+                         {kBackground / 255.f, kBackground / 255.f, kBackground / 255.f, 1});
+            system->visit(r, AffineTransform::identity());
+            r.endFrame();
+            Image img;
+            ASSERT_TRUE(r.readPixels(img));
+            const float expected = c.additive ? kBackground + kGrey * a : kGrey * a + kBackground * (1.f - a);
+            EXPECT_NEAR(img.pixel(64, 64).r, expected, 4.f) << "middle, alpha " << a;
+            EXPECT_NEAR(img.pixel(36, 36).r, kBackground, 2.f) << "transparent corner of the quad";
+            EXPECT_NEAR(img.pixel(92, 64).r, kBackground, 2.f) << "transparent edge of the quad";
+        }
+    }
 }

@@ -69,7 +69,7 @@ TEST_F(SpriteTest, OpacityColourAndFrameChangesReachTheVertices) {
     s->setOpacity(40);
     NullRenderer r;
     render(r, s.get());
-    EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(10, 20, 30, 40));
+    EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(2, 3, 5, 40));  // premultiplied
 
     EXPECT_TRUE(s->setSpriteFrame("tall.png"));
     EXPECT_EQ(s->contentSize(), Size(8, 16));
@@ -83,7 +83,9 @@ TEST_F(SpriteTest, OpacityColourAndFrameChangesReachTheVertices) {
     EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].v, 4.f / 64.f);
 }
 
-TEST_F(SpriteTest, PremultipliedSheetBlendsAndTintsPremultiplied) {
+// Straight and premultiplied sheets alike reach the GPU premultiplied: one blend, one tint rule; a blend
+// asked for is drawn in its premultiplied form.
+TEST_F(SpriteTest, EverySheetBlendsAndTintsPremultiplied) {
     PropertyList plist = PropertyList::fromString(R"(<plist><dict>
       <key>frames</key><dict><key>dot</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict></dict>
       <key>metadata</key><dict><key>format</key><integer>2</integer><key>premultiplyAlpha</key><true/></dict>
@@ -96,9 +98,53 @@ TEST_F(SpriteTest, PremultipliedSheetBlendsAndTintsPremultiplied) {
     render(r, s.get());
     EXPECT_EQ(r.commands()[0].blend, BlendFunc::premultiplied());
     EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(128, 128, 128, 128));
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("red.png")->blendFunc(), BlendFunc::alphaBlend());
+    EXPECT_TRUE(t->sourceIsPremultiplied());
+    RefPtr<Sprite> straight = Sprite::createWithSpriteFrameName("red.png");
+    EXPECT_FALSE(straight->texture()->sourceIsPremultiplied());
+    straight->setOpacity(128);
+    render(r, straight.get());
+    EXPECT_EQ(r.commands()[0].blend, BlendFunc::premultiplied());
+    EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(128, 128, 128, 128));
     s->setBlendFunc(BlendFunc::additive());
     EXPECT_EQ(s->blendFunc(), BlendFunc::additive());
+    render(r, s.get());
+    EXPECT_EQ(r.commands()[0].blend, (BlendFunc{1, 1}));
+}
+
+// A picture packed straight and the same picture packed premultiplied look the same at any opacity, with
+// linear filtering across a texel whose RGB hides under alpha 0.
+TEST_F(SpriteTest, StraightAndPremultipliedPackingsOfOnePictureDrawAlike) {
+    RF_REQUIRE_GL();
+    // Left: orange at alpha 160; right: white at alpha 0.
+    std::vector<uint8_t> straight = {255, 128, 0, 160, 255, 255, 255, 0};
+    std::vector<uint8_t> packed = {160, 80, 0, 160, 0, 0, 0, 0};
+    RefPtr<Texture> a = Texture::createFromPixels(2, 1, straight, "straight-twin");
+    RefPtr<Texture> b = Texture::createFromPixels(2, 1, packed, "premultiplied-twin");
+    b->setSourcePremultiplied(true);
+    GlesRenderer r;
+    RefPtr<Node> root = Node::create();
+    for (auto [texture, y] : {std::pair{a.get(), 16.f}, std::pair{b.get(), 80.f}}) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setAnchorPoint({0, 0});
+        s->setScaleX(64.f);
+        s->setScaleY(32.f);
+        s->setPosition(0, y);
+        s->setOpacity(200);
+        root->addChild(s);
+    }
+    r.beginFrame({0, 0, 128, 128}, {0.2f, 0.4f, 0.6f, 1});
+    root->visit(r, AffineTransform::identity());
+    r.endFrame();
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    for (int x = 4; x < 128; x += 8) {
+        Image::Rgba top = img.pixel(x, 127 - 96), bottom = img.pixel(x, 127 - 32);
+        EXPECT_NEAR(top.r, bottom.r, 2) << "x " << x;
+        EXPECT_NEAR(top.g, bottom.g, 2) << "x " << x;
+        EXPECT_NEAR(top.b, bottom.b, 2) << "x " << x;
+    }
+    // Towards the transparent texel the picture thins out to the background, never towards white.
+    EXPECT_NEAR(img.pixel(124, 127 - 32).r, 51, 3);
 }
 
 TEST_F(SpriteTest, RotatedFrameIsDrawnUprightAndFlipsMirrorIt) {
