@@ -1,7 +1,6 @@
 #include "engine/render/BitmapFont.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "engine/io/FileUtils.h"
@@ -13,66 +12,6 @@ namespace {
 
 void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
-}
-
-// Page ids index a vector; a hostile file must not make it huge.
-constexpr int64_t kMaxPages = 256;
-
-struct Fields {
-    std::string_view tag;
-    std::vector<std::pair<std::string_view, std::string_view>> values;
-    std::string_view get(std::string_view key) const {
-        for (const auto& [k, v] : values)
-            if (k == key) return v;
-        return {};
-    }
-    int64_t number(std::string_view key, int64_t fallback = 0) const {
-        std::string_view v = get(key);
-        if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-        int64_t out = fallback;
-        auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-        if (ec != std::errc() || ptr != v.data() + v.size()) return fallback;
-        return out;
-    }
-};
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-Fields splitLine(std::string_view line) {
-    Fields f;
-    size_t i = 0;
-    auto skip = [&] {
-        while (i < line.size() && isSpace(line[i])) ++i;
-    };
-    skip();
-    size_t start = i;
-    while (i < line.size() && !isSpace(line[i])) ++i;
-    f.tag = line.substr(start, i - start);
-    while (true) {
-        skip();
-        if (i >= line.size()) break;
-        size_t keyStart = i;
-        while (i < line.size() && line[i] != '=' && !isSpace(line[i])) ++i;
-        std::string_view key = line.substr(keyStart, i - keyStart);
-        skip();
-        std::string_view value;
-        if (i < line.size() && line[i] == '=') {
-            ++i;
-            skip();
-            if (i < line.size() && line[i] == '"') {
-                size_t valueStart = ++i;
-                while (i < line.size() && line[i] != '"') ++i;
-                value = line.substr(valueStart, i - valueStart);
-                if (i < line.size()) ++i;
-            } else {
-                size_t valueStart = i;
-                while (i < line.size() && !isSpace(line[i])) ++i;
-                value = line.substr(valueStart, i - valueStart);
-            }
-        }
-        f.values.emplace_back(key, value);
-    }
-    return f;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -97,83 +36,6 @@ std::unordered_map<std::string, RefPtr<BitmapFont>>& fontCache() {
 }
 
 }  // namespace
-
-float BitmapFontData::kerning(uint32_t first, uint32_t second) const {
-    auto it = kernings.find((uint64_t(first) << 32) | second);
-    return it == kernings.end() ? 0.f : it->second;
-}
-
-bool BitmapFontData::parse(std::string_view text, BitmapFontData& out, std::string* error) {
-    out = BitmapFontData{};
-    if (text.substr(0, 3) == "BMF") {
-        setError(error, "binary BMFont files are not supported; export the font in the text format");
-        return false;
-    }
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    bool sawCommon = false;
-    int64_t pageCount = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        Fields f = splitLine(text.substr(pos, end - pos));
-        pos = end + 1;
-        if (f.tag == "info") {
-            out.face = std::string(f.get("face"));
-            out.size = int(std::clamp<int64_t>(f.number("size"), -100000, 100000));
-        } else if (f.tag == "common") {
-            sawCommon = true;
-            out.lineHeight = float(std::clamp<int64_t>(f.number("lineHeight"), 0, 100000));
-            out.base = float(std::clamp<int64_t>(f.number("base"), -100000, 100000));
-            out.scaleW = int(std::clamp<int64_t>(f.number("scaleW"), 0, 100000));
-            out.scaleH = int(std::clamp<int64_t>(f.number("scaleH"), 0, 100000));
-            pageCount = std::clamp<int64_t>(f.number("pages", 1), 0, kMaxPages);
-        } else if (f.tag == "page") {
-            int64_t id = f.number("id", -1);
-            if (id < 0 || id >= kMaxPages) {
-                setError(error, "page id out of range");
-                return false;
-            }
-            if (out.pageFiles.size() <= size_t(id)) out.pageFiles.resize(size_t(id) + 1);
-            out.pageFiles[size_t(id)] = std::string(f.get("file"));
-        } else if (f.tag == "char") {
-            int64_t id = f.number("id", -1);
-            if (id < 0 || id > 0x10FFFF) continue;
-            BitmapFontGlyph g;
-            g.id = uint32_t(id);
-            auto clampPx = [](int64_t v) { return float(std::clamp<int64_t>(v, -100000, 100000)); };
-            g.rect = Rect(clampPx(f.number("x")), clampPx(f.number("y")), std::max(0.f, clampPx(f.number("width"))),
-                          std::max(0.f, clampPx(f.number("height"))));
-            g.xOffset = clampPx(f.number("xoffset"));
-            g.yOffset = clampPx(f.number("yoffset"));
-            g.xAdvance = clampPx(f.number("xadvance"));
-            g.page = int(std::clamp<int64_t>(f.number("page"), -1, kMaxPages));
-            out.glyphs[g.id] = g;
-        } else if (f.tag == "kerning") {
-            int64_t first = f.number("first", -1), second = f.number("second", -1);
-            if (first < 0 || second < 0 || first > 0x10FFFF || second > 0x10FFFF) continue;
-            out.kernings[(uint64_t(first) << 32) | uint64_t(second)] =
-                float(std::clamp<int64_t>(f.number("amount"), -100000, 100000));
-        }
-    }
-    if (!sawCommon) {
-        setError(error, "not a BMFont text file: no \"common\" line");
-        return false;
-    }
-    if (out.pageFiles.empty() || out.glyphs.empty()) {
-        setError(error, "BMFont file has no pages or no chars");
-        return false;
-    }
-    if (pageCount > 0 && out.pageFiles.size() < size_t(pageCount)) out.pageFiles.resize(size_t(pageCount));
-    for (const auto& [id, g] : out.glyphs) {
-        if (g.page < 0 || size_t(g.page) >= out.pageFiles.size() || out.pageFiles[size_t(g.page)].empty()) {
-            setError(error, "char " + std::to_string(id) + " is on page " + std::to_string(g.page) +
-                                ", which the file does not name");
-            return false;
-        }
-    }
-    return true;
-}
 
 BitmapFont* BitmapFont::create(BitmapFontData data, std::vector<Texture*> pages, std::string* error) {
     if (pages.size() < data.pageFiles.size() || pages.empty()) {

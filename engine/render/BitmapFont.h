@@ -1,5 +1,5 @@
 #pragma once
-// AngelCode BMFont text files: glyph metrics, kerning and page textures, and the layout of a UTF-8
+// AngelCode BMFont files (text, XML or binary): glyph metrics, kerning and page textures, and the layout of a UTF-8
 // string into glyph quads (line width with word wrap, left/centre/right alignment). Metrics are in the
 // font's pixels; layout works in points (pixels / the pages' content scale).
 
@@ -35,8 +35,15 @@ struct BitmapFontData {
     std::unordered_map<uint32_t, BitmapFontGlyph> glyphs;
     std::unordered_map<uint64_t, float> kernings;  // (first << 32 | second) -> amount
 
-    // False (with *error) for a binary font, a file without "common" or chars, or a glyph on a missing page.
-    static bool parse(std::string_view text, BitmapFontData& out, std::string* error = nullptr);
+    enum class Variant : uint8_t { Text, Xml, Binary };
+    // By the first bytes: "BMF" binary, '<' XML, anything else text.
+    static Variant variantOf(std::string_view bytes);
+    // Any of the three variants into the same table. False (with *error) for a file without "common" or
+    // chars, a glyph on a missing page, a binary version other than 3, or bytes that end inside a block.
+    static bool parse(std::string_view bytes, BitmapFontData& out, std::string* error = nullptr);
+    static bool parseText(std::string_view text, BitmapFontData& out, std::string* error = nullptr);
+    static bool parseXml(std::string_view xml, BitmapFontData& out, std::string* error = nullptr);
+    static bool parseBinary(std::string_view bytes, BitmapFontData& out, std::string* error = nullptr);
     float kerning(uint32_t first, uint32_t second) const;
 };
 

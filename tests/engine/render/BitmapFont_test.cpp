@@ -56,7 +56,17 @@ TEST(BitmapFontData, RejectsWhatItCannotDraw) {
         const char* expect;
     };
     const Case cases[] = {
-        {"binary", std::string("BMF\x03\x01\x00\x00\x00", 8), "binary"},
+        {"binary version 2", std::string("BMF\x02\x02\x0f\x00\x00\x00", 9), "version 2"},
+        {"binary block past the end", std::string("BMF\x03\x04\xff\x00\x00\x00\x01\x02", 11), "past the end"},
+        {"binary cut inside a block header", std::string("BMF\x03\x02\x0f", 6), "block header"},
+        {"binary without chars", std::string("BMF\x03\x02\x0f\x00\x00\x00", 9) + std::string(15, '\x01'),
+         "no pages or no chars"},
+        {"xml not closed", "<?xml version=\"1.0\"?><font><common lineHeight=\"8\"", "XML"},
+        {"xml of something else", "<plist><dict/></plist>", "<font>"},
+        {"xml char on a missing page",
+         "<font><common lineHeight=\"8\" pages=\"1\"/><pages><page id=\"0\" file=\"a.png\"/></pages>"
+         "<chars><char id=\"65\" width=\"2\" page=\"3\"/></chars></font>",
+         "page 3"},
         {"no common", "info face=\"x\"\npage id=0 file=\"a.png\"\nchar id=65 page=0\n", "common"},
         {"no chars", "common lineHeight=8 pages=1\npage id=0 file=\"a.png\"\n", "no pages or no chars"},
         {"missing page", "common lineHeight=8 pages=1\npage id=0 file=\"a.png\"\nchar id=65 width=2 page=3\n", "page 3"},
@@ -66,6 +76,41 @@ TEST(BitmapFontData, RejectsWhatItCannotDraw) {
         std::string error;
         EXPECT_FALSE(BitmapFontData::parse(c.text, data, &error)) << c.what;
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// The font tool's three variants of one font read into the same table and lay text out alike.
+TEST_F(BitmapFontTest, TextXmlAndBinaryVariantsReadAlike) {
+    const BitmapFontData& text = font->data();
+    for (const char* file : {"fonts/test_font_xml.fnt", "fonts/test_font_bin.fnt"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        RefPtr<BitmapFont> other = BitmapFont::load(file, &error);
+        ASSERT_TRUE(other) << error;
+        const BitmapFontData& d = other->data();
+        EXPECT_EQ(d.face, text.face);
+        EXPECT_EQ(d.size, text.size);
+        EXPECT_EQ(d.lineHeight, text.lineHeight);
+        EXPECT_EQ(d.base, text.base);
+        EXPECT_EQ(d.scaleW, text.scaleW);
+        EXPECT_EQ(d.pageFiles, text.pageFiles);
+        ASSERT_EQ(d.glyphs.size(), text.glyphs.size());
+        for (const auto& [id, g] : text.glyphs) {
+            ASSERT_EQ(d.glyphs.count(id), 1u) << id;
+            const BitmapFontGlyph& h = d.glyphs.at(id);
+            EXPECT_EQ(h.rect, g.rect) << id;
+            EXPECT_EQ(h.xOffset, g.xOffset) << id;
+            EXPECT_EQ(h.yOffset, g.yOffset) << id;
+            EXPECT_EQ(h.xAdvance, g.xAdvance) << id;
+            EXPECT_EQ(h.page, g.page) << id;
+        }
+        EXPECT_EQ(d.kernings, text.kernings);
+        ASSERT_EQ(other->pageCount(), 2u);
+        EXPECT_EQ(other->page(1), font->page(1)) << "the pages are the same files";
+        TextLayout a = font->layout("AB\xC5\x82" "A B", 20.f), b = other->layout("AB\xC5\x82" "A B", 20.f);
+        ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+        for (size_t i = 0; i < a.glyphs.size(); ++i) EXPECT_EQ(a.glyphs[i].quad, b.glyphs[i].quad) << i;
+        EXPECT_EQ(a.size, b.size);
     }
 }
 
