@@ -2,10 +2,12 @@
 // the same frame through GLES2 offscreen when this machine has a context. Figures only.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlesRenderer.h"
@@ -13,6 +15,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -101,6 +105,55 @@ void BM_SpritesGles(benchmark::State& state) {
     state.counters["draws"] = double(r.drawCalls());
 }
 BENCHMARK(BM_SpritesGles)->Args({500, 0})->Args({500, 1})->ArgNames({"sprites", "batched"})->Unit(benchmark::kMillisecond);
+
+// A sheet packer's polygon frames (the test sheet of convex hulls, one frame trimmed, one turned), each
+// drawn 60 times at 3x over the frame: the area their triangles cover against their rectangles', and the
+// GLES frame time of each way, where fill rate is what the meshes save.
+RefPtr<Node> polygonSprites(bool meshes, double& coveredPixels) {
+    static const bool loaded = [] {
+        FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES);
+        TextureCache::shared().setContentScale(1.f);
+        return SpriteFrameCache::shared().addSpriteFramesWithFile("sheets/polygons.plist");
+    }();
+    RefPtr<Node> root = Node::create();
+    coveredPixels = 0.0;
+    if (!loaded) return root;
+    const char* names[] = {"disc.png", "star.png", "flag.png"};
+    for (int i = 0; i < 180; ++i) {
+        SpriteFrame* frame = SpriteFrameCache::shared().getSpriteFrame(names[i % 3]);
+        if (!meshes)
+            frame = SpriteFrame::create(frame->texture(), frame->rectInPixels(), frame->isRotated(),
+                                        frame->offsetInPixels(), frame->originalSizeInPixels());
+        Sprite* s = Sprite::createWithSpriteFrame(frame);
+        s->setScale(3.f);
+        s->setPosition(float(i % 12) * 40.f, float(i / 12) * 20.f);
+        root->addChild(s);
+        std::vector<Vertex> v;
+        s->appendQuad(v, s->nodeToParentTransform());
+        for (size_t k = 0; k + 2 < v.size(); k += 3)
+            coveredPixels += std::abs((v[k + 1].x - v[k].x) * (v[k + 2].y - v[k].y) -
+                                      (v[k + 2].x - v[k].x) * (v[k + 1].y - v[k].y)) / 2.0;
+    }
+    AutoreleasePool::current().drain();
+    return root;
+}
+
+void BM_PolygonFramesGles(benchmark::State& state) {
+    if (!gl().renderer) {
+        state.SkipWithError("no GLES 2.0 context");
+        return;
+    }
+    double covered = 0.0;
+    RefPtr<Node> root = polygonSprites(state.range(0) != 0, covered);
+    GlesRenderer& r = *gl().renderer;
+    Image pixels;
+    for (auto _ : state) {
+        frame(r, root.get());
+        r.readPixels(pixels);
+    }
+    state.counters["covered_px"] = covered;
+}
+BENCHMARK(BM_PolygonFramesGles)->Arg(0)->Arg(1)->ArgName("meshes")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

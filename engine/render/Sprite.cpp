@@ -86,6 +86,10 @@ void Sprite::setTextureRect(const Rect& rectInPoints) {
 
 void Sprite::appendQuad(std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const {
     if (!frame_) return;
+    if (const SpriteMesh* mesh = frame_->mesh()) {
+        appendMesh(*mesh, out, nodeToWorld);
+        return;
+    }
     const Size content = contentSize();
     const Rect r = frame_->rect();
     const Vec2 offset = frame_->offset();
@@ -113,6 +117,21 @@ void Sprite::appendQuad(std::vector<Vertex>& out, const AffineTransform& nodeToW
     out.insert(out.end(), {bl, br, tl, tl, br, tr});
 }
 
+void Sprite::appendMesh(const SpriteMesh& mesh, std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const {
+    // The mesh covers the untrimmed picture, which is the content rectangle; a flip mirrors it there.
+    const Size content = contentSize();
+    const float s = frame_->texture()->contentScale();
+    const Color4B color = premultipliedColour(Color4B(displayedColor(), displayedOpacity()));
+    out.reserve(out.size() + mesh.indices.size());
+    for (uint16_t i : mesh.indices) {
+        float x = mesh.positions[i].x / s, y = mesh.positions[i].y / s;
+        if (flipX_) x = content.width - x;
+        if (flipY_) y = content.height - y;
+        Vec2 p = nodeToWorld.apply({x, y});
+        out.push_back(Vertex{p.x, p.y, mesh.texCoords[i].x, mesh.texCoords[i].y, color});
+    }
+}
+
 BlendFunc Sprite::blendFunc() const { return blendSet_ ? blend_ : Texture::defaultBlend(); }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
@@ -120,7 +139,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     DrawCommand command;
     command.texture = texture();
     command.blend = blendFunc().forPremultipliedColour();
-    command.vertices.reserve(6);
+    command.vertices.reserve(frame_->mesh() ? frame_->mesh()->indices.size() : 6);
     appendQuad(command.vertices, nodeToWorld);
     renderer.submit(std::move(command));
 }

@@ -46,13 +46,16 @@ public:
     BlendFunc blendFunc() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    // The six vertices (two triangles) of the quad in world points; what draw() and batches submit.
+    // The triangles of the frame in world points: two for a rectangle frame, the mesh's for a polygon
+    // frame (SpriteFrame::mesh). What draw() and batches submit.
     void appendQuad(std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const;
 
 protected:
     Sprite() = default;
 
 private:
+    void appendMesh(const SpriteMesh& mesh, std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const;
+
     RefPtr<SpriteFrame> frame_;
     bool flipX_ = false;
     bool flipY_ = false;

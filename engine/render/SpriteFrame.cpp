@@ -43,6 +43,21 @@ Vec2 SpriteFrame::offset() const { return offset_ / texture_->contentScale(); }
 
 Size SpriteFrame::originalSize() const { return originalSize_ / texture_->contentScale(); }
 
+bool SpriteFrame::setMesh(SpriteMesh mesh) {
+    if (mesh.positions.empty() || mesh.positions.size() != mesh.texCoords.size() || mesh.indices.empty() ||
+        mesh.indices.size() % 3 != 0 || mesh.positions.size() > 65536)
+        return false;
+    for (uint16_t i : mesh.indices)
+        if (i >= mesh.positions.size()) return false;
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        if (!finite(mesh.positions[i].x) || !finite(mesh.positions[i].y) || !finite(mesh.texCoords[i].x) ||
+            !finite(mesh.texCoords[i].y))
+            return false;
+    }
+    mesh_ = std::make_shared<const SpriteMesh>(std::move(mesh));
+    return true;
+}
+
 std::array<Vec2, 4> SpriteFrame::cornerTexCoords() const {
     float tw = float(texture_->pixelsWide()), th = float(texture_->pixelsHigh());
     float x = rect_.origin.x, y = rect_.origin.y, w = rect_.size.width, h = rect_.size.height;

@@ -4,12 +4,23 @@
 // the centres, y up). Sizes are kept in pixels and handed out in points.
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+// The triangles of a polygon frame: sheet tools cut the clear parts of a picture away so that phones do
+// not spend fill rate on them.
+struct SpriteMesh {
+    std::vector<Vec2> positions;     // pixels of the untrimmed picture, origin bottom-left, y up
+    std::vector<Vec2> texCoords;     // one per position: (u, v) of the texture, v = 0 at the image top
+    std::vector<uint16_t> indices;   // three per triangle, each below positions.size()
+};
 
 class SpriteFrame : public Ref {
 public:
@@ -34,6 +45,12 @@ public:
     // bottom-left, bottom-right, top-left, top-right; (u, v) with v = 0 at the image top.
     std::array<Vec2, 4> cornerTexCoords() const;
 
+    // Drawn as these triangles instead of the rectangle. Refused (false, nothing changes) when an index
+    // points past the positions, the counts do not match, or a number is not finite.
+    bool setMesh(SpriteMesh mesh);
+    // Null for a rectangle frame.
+    const SpriteMesh* mesh() const { return mesh_.get(); }
+
 private:
     SpriteFrame() = default;
     RefPtr<Texture> texture_;
@@ -41,6 +58,7 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    std::shared_ptr<const SpriteMesh> mesh_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/SheetGeometry.h"
 
@@ -14,6 +15,41 @@ struct FrameGeometry {
     Vec2 offset;
     Size original;
 };
+
+// A mesh larger than this is not a sprite; 16-bit indices cap it anyway.
+constexpr size_t kMaxMeshVertices = 4096;
+
+enum class MeshRead { None, Ok, Bad };
+
+// Format 3's polygon keys: "triangles" (indices), "vertices" (x y pairs in pixels of the untrimmed
+// picture, y down) and "verticesUV" (x y pairs in pixels of the texture, where the packer put them, so
+// rotation needs no further care). All three or none.
+MeshRead readMesh(const PlistDict& d, const FrameGeometry& g, const Texture& t, SpriteMesh& out) {
+    if (!d.contains("triangles") && !d.contains("vertices") && !d.contains("verticesUV")) return MeshRead::None;
+    auto triangles = sheet::numbers(d.getString("triangles"));
+    auto vertices = sheet::numbers(d.getString("vertices"));
+    auto uvs = sheet::numbers(d.getString("verticesUV"));
+    if (!triangles || !vertices || !uvs || vertices->size() % 2 != 0 || vertices->size() != uvs->size() ||
+        vertices->empty() || vertices->size() / 2 > kMaxMeshVertices || triangles->empty() || triangles->size() % 3 != 0)
+        return MeshRead::Bad;
+    const size_t count = vertices->size() / 2;
+    // A pixel of slack, as for rectangles.
+    constexpr float slack = 1.f;
+    const float tw = float(t.pixelsWide()), th = float(t.pixelsHigh());
+    for (size_t i = 0; i < count; ++i) {
+        float x = (*vertices)[2 * i], y = (*vertices)[2 * i + 1], u = (*uvs)[2 * i], v = (*uvs)[2 * i + 1];
+        if (x < -slack || y < -slack || x > g.original.width + slack || y > g.original.height + slack ||
+            u < -slack || v < -slack || u > tw + slack || v > th + slack)
+            return MeshRead::Bad;
+        out.positions.push_back({x, g.original.height - y});
+        out.texCoords.push_back({std::clamp(u, 0.f, tw) / tw, std::clamp(v, 0.f, th) / th});
+    }
+    for (float index : *triangles) {
+        if (index < 0.f || index >= float(count) || index != std::floor(index)) return MeshRead::Bad;
+        out.indices.push_back(uint16_t(index));
+    }
+    return MeshRead::Ok;
+}
 
 std::optional<FrameGeometry> readFrame(const PlistDict& d, int64_t format) {
     FrameGeometry g;
@@ -134,6 +170,16 @@ size_t SpriteFrameCache::addSpriteFrames(const PlistDict& sheetDict, Texture* te
         if (!frame) {
             if (firstProblem.empty()) firstProblem = source + ": frame " + name + " has an impossible size";
             continue;
+        }
+        if (format == 3) {
+            // A broken mesh still leaves a usable rectangle frame.
+            SpriteMesh mesh;
+            MeshRead read = readMesh(entry, FrameGeometry{geometry->rect, geometry->rotated, geometry->offset,
+                                                          frame->originalSizeInPixels()},
+                                     *texture, mesh);
+            if ((read == MeshRead::Bad || (read == MeshRead::Ok && !frame->setMesh(std::move(mesh)))) &&
+                firstProblem.empty())
+                firstProblem = source + ": frame " + name + " has a polygon mesh that does not fit; drawn as its rectangle";
         }
         put(name, frame, source);
         ++added;
