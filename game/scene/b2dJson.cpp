@@ -5,6 +5,7 @@
 
 #include "engine/io/FileUtils.h"
 
+#include <algorithm>
 #include <json/reader.h>
 
 #include <iostream>
@@ -73,6 +74,28 @@ b2BodyType bodyTypeFrom(int type) {
 b2Vec2 extendSegment(b2Vec2 end, b2Vec2 inner) { return end + (end - inner); }
 
 bool isGear(const Json::Value& jointValue) { return readString(member(jointValue, "type")) == "gear"; }
+
+// The editor's chains stopped bodies from both sides. Box2D 2.4's collide on one side only, so a scene
+// gets two-sided chains unless it asks for one-sided ones (smooth terrain drawn to be driven on from
+// above asks, through this world property).
+bool wantsOneSidedChains(const Json::Value& worldValue) {
+    const Json::Value& list = member(worldValue, "customProperties");
+    const Json::ArrayIndex count = scene_json::countUntilNull(list);
+    bool oneSided = false;
+    for (Json::ArrayIndex i = 0; i < count; ++i) {
+        const Json::Value& entry = list[i];
+        if (readString(member(entry, "name")) == b2dJson::kOneSidedChainsProperty)
+            oneSided = readBool(member(entry, "bool"));
+    }
+    return oneSided;
+}
+
+// The same chain run the other way: its other side is then the colliding one, and each side keeps its
+// own ghost vertices.
+void reverseChain(std::vector<b2Vec2>& points, b2Vec2& prev, b2Vec2& next) {
+    std::reverse(points.begin(), points.end());
+    std::swap(prev, next);
+}
 
 }  // namespace
 
@@ -147,16 +170,17 @@ bool b2dJson::addFromString(const std::string& text, std::string& errorMsg, b2Wo
     return true;
 }
 
-void b2dJson::startScene() {
+void b2dJson::startScene(const Json::Value& worldValue) {
     // Body and joint indices in a file count within that file. A loader that adds a second scene must
     // not resolve them to the first scene's items, which may even live in another world.
     indexToBody_.clear();
     sceneJointBase_ = joints_.size();
+    oneSidedChains_ = wantsOneSidedChains(worldValue);
 }
 
 void b2dJson::addJ2b2World(const Json::Value& worldValue, b2World* world) {
     if (frameByFrame_ || !world) return;
-    startScene();
+    startScene(worldValue);
     const Json::Value& bodyArray = member(worldValue, "body");
     const Json::ArrayIndex bodyCount = scene_json::countUntilNull(bodyArray);
     for (Json::ArrayIndex i = 0; i < bodyCount; ++i) addBody(*world, bodyArray[i], static_cast<int>(i));
@@ -190,7 +214,7 @@ void b2dJson::addFromValueFrameByFrame(Json::Value worldValue, b2World* world, i
 void b2dJson::holdForFrames(Json::Value worldValue) {
     // A newly held scene loads from its start, also in a loader that loaded one before.
     frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
-    startScene();
+    startScene(*frameValue_);
     nextBodyIndex_ = nextJointIndex_ = nextGearJointIndex_ = nextImageIndex_ = 0;
     frameLoadDone_ = false;
 }
@@ -314,6 +338,7 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
     b2CircleShape circle;
     b2EdgeShape edge;
     b2ChainShape chain;
+    b2ChainShape otherSide;
     b2PolygonShape polygon;
 
     if (const Json::Value& c = member(fixtureValue, "circle"); !c.isNull()) {
@@ -333,6 +358,10 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         if (!finite || points.size() < 3) return;
         chain.CreateLoop(points.data(), static_cast<int32>(points.size()));
         def.shape = &chain;
+        if (!oneSidedChains_) {
+            std::reverse(points.begin(), points.end());
+            otherSide.CreateLoop(points.data(), static_cast<int32>(points.size()));
+        }
     } else if (const Json::Value& open = member(fixtureValue, "chain"); !open.isNull()) {
         bool finite = false;
         std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(open, "vertices"), finite);
@@ -347,6 +376,10 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         if (!next.IsValid()) next = points[n - 1];
         chain.CreateChain(points.data(), static_cast<int32>(n), prev, next);
         def.shape = &chain;
+        if (!oneSidedChains_) {
+            reverseChain(points, prev, next);
+            otherSide.CreateChain(points.data(), static_cast<int32>(n), prev, next);
+        }
     } else if (const Json::Value& p = member(fixtureValue, "polygon"); !p.isNull()) {
         bool finite = false;
         std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(p, "vertices"), finite);
@@ -379,6 +412,13 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
     readCustomProperties(fixture, fixtureValue, fixturesWithCustomProperties_);
     const std::string name = readString(member(fixtureValue, "name"));
     if (!name.empty()) fixtureNames_[fixture] = name;
+    if (otherSide.m_count > 0) {
+        // The other side is the same fixture to the scene: same name, properties and filter.
+        def.shape = &otherSide;
+        b2Fixture* twin = body.CreateFixture(&def);
+        readCustomProperties(twin, fixtureValue, fixturesWithCustomProperties_);
+        if (!name.empty()) fixtureNames_[twin] = name;
+    }
 }
 
 std::shared_ptr<b2dJsonImage> b2dJson::createImage(const Json::Value& imageValue) {

@@ -111,6 +111,11 @@ public:
     RF_B2DJSON_CUSTOM_LOOKUPS(Bool, bool)
 #undef RF_B2DJSON_CUSTOM_LOOKUPS
 
+    // A world bool property: true makes the scene's chains and loops collide on one side only, as Box2D
+    // 2.4 builds them (the right-hand side of the direction their points run). Without it every chain and
+    // loop becomes two fixtures, one per winding, and stops bodies from both sides as the editor did.
+    static constexpr const char* kOneSidedChainsProperty = "oneSidedChains";
+
     // Registries of bodies with reserved names, filled as bodies are created. The level reads them, and
     // clears wallBody/groundBody and sets chunkCleaned when it cleans a chunk up.
     b2Body* wallBody = nullptr;                // last body named "wall_body"
@@ -123,7 +128,7 @@ public:
 private:
     std::unique_ptr<b2World> buildWorld(const Json::Value& worldValue);
     void holdForFrames(Json::Value worldValue);
-    void startScene();
+    void startScene(const Json::Value& worldValue);
     b2Body* createBody(b2World& world, const Json::Value& bodyValue);
     void createFixture(b2Body& body, const Json::Value& fixtureValue);
     b2Joint* createJoint(b2World& world, const Json::Value& jointValue);
@@ -152,6 +157,7 @@ private:
     bool frameByFrame_ = false;
     int chunkIndex_ = 0;
     bool useHumanReadableFloats_ = false;
+    bool oneSidedChains_ = false;  // of the scene being added
 
     std::map<int, b2Body*> indexToBody_;   // of the scene being added
     size_t sceneJointBase_ = 0;            // where that scene's joints start in joints_

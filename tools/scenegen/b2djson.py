@@ -200,6 +200,8 @@ class Scene:
             "body": [b.to_json() for b in self.bodies],
             "collisionbitplanes": {"names": ["ground", "vehicle", "pickup", "plank"] + [""] * 28},
             "continuousPhysics": True,
+            # Our terrain runs right to left and is driven on from above: one-sided chains keep it smooth.
+            "customProperties": [{"name": "oneSidedChains", "bool": True}],
             "gravity": vec(*self.gravity),
             "positionIterations": 3,
             "stepsPerSecond": hexf(60.0),

@@ -81,6 +81,11 @@ TEST_F(ContentScenes, ChunksLoadWholeAndFrameByFrame) {
             EXPECT_NE(json.getFixtureByName("level_fixture0"), nullptr);
             EXPECT_NE(json.groundBody, nullptr);
             EXPECT_FALSE(json.coinBodies.empty());
+            // Our terrain is one-sided: one chain per ground fixture in the file, smooth from above.
+            std::vector<b2Fixture*> ground;
+            json.getFixturesByName("level_fixture0", ground);
+            EXPECT_EQ(ground.size(), 1u);
+            EXPECT_TRUE(json.getCustomBool(world.get(), b2dJson::kOneSidedChainsProperty, false));
 
             std::string error;
             b2dJson chunk;

@@ -41,7 +41,7 @@ TEST(MalformedScenes, LoadWithoutTrippingBox2D) {
          R"({"body": [{"fixture": [{"polygon": {"vertices": {"x": [0, 1, "7FC00000"], "y": [0, 0, 1]}}}]}]})", 1, 0,
          nullptr},
         {"chain with repeated points",
-         R"({"body": [{"fixture": [{"chain": {"vertices": {"x": [3, 2, 2, 1, 1], "y": [0, 0, 0, 0, 0.001]}}}]}]})", 1, 1,
+         R"({"body": [{"fixture": [{"chain": {"vertices": {"x": [3, 2, 2, 1, 1], "y": [0, 0, 0, 0, 0.001]}}}]}]})", 1, 2,
          [](b2dJson& j) {
              EXPECT_EQ(static_cast<b2ChainShape*>(j.getBodies()[0]->GetFixtureList()->GetShape())->m_count, 3);
          }},

@@ -135,7 +135,7 @@ TEST_F(EditorScene, NameLookups) {
     EXPECT_EQ(json.getJointByName("broken"), nullptr);
     EXPECT_EQ(json.getJointByName("unknown"), nullptr);
     std::vector<b2Fixture*> fixtures;
-    EXPECT_EQ(json.getFixturesByName("level_fixture0", fixtures), 1);
+    EXPECT_EQ(json.getFixturesByName("level_fixture0", fixtures), 2) << "an editor's chain: one fixture per side";
 }
 
 TEST_F(EditorScene, GearJointListedFirstIsMadeAfterTheJointsItCouples) {
