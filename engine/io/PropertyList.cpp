@@ -1,7 +1,10 @@
 #include "engine/io/PropertyList.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -35,13 +38,48 @@ std::optional<int64_t> parseInteger(std::string_view s) {
     return v;
 }
 
+#if defined(__EMSCRIPTEN__)
+// Emscripten's C++ library has no floating-point from_chars/to_chars; its C library always runs in the
+// "C" locale, so strtod and printf read and write the same text. Hexadecimal (which only strtod takes)
+// stays refused.
+bool readDouble(std::string_view s, double& v) {
+    if (s.find_first_of("xX") != std::string_view::npos)
+        return false;
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE;
+}
+
+std::string writeDouble(double v) {
+    char buf[64];
+    for (int digits = 1; digits <= 17; ++digits) {  // the shortest text that reads back as the same value
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v)
+            break;
+    }
+    return buf;
+}
+#else
+bool readDouble(std::string_view s, double& v) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::string writeDouble(double v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+#endif
+
 std::optional<double> parseReal(std::string_view s) {
     s = trim(s);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+    if (s.empty() || !readDouble(s, v))
         return std::nullopt;
     return v;
 }
@@ -163,9 +201,8 @@ std::string PlistValue::asString(std::string_view fallback) const {
         case Type::Integer:
             return std::to_string(integer_);
         case Type::Real: {
-            char buf[64];
-            const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, real_);
-            return ec == std::errc() ? std::string(buf, end) : std::string(fallback);
+            std::string text = writeDouble(real_);
+            return text.empty() ? std::string(fallback) : text;
         }
         default:
             return std::string(fallback);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace scene_json {
@@ -46,7 +47,7 @@ bool decodeHexFloat(const std::string& text, float& out) {
         }
         bits = (bits << 4) | digit;
     }
-    out = std::bit_cast<float>(bits);
+    std::memcpy(&out, &bits, sizeof out);  // the IEEE-754 bits, as the editor wrote them
     return true;
 }
 
