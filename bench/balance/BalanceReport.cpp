@@ -74,10 +74,10 @@ std::vector<RunResult> runAll(const std::vector<RunSetup>& setups, int jobs, con
         std::string spec;
         for (size_t i = size_t(k); i < setups.size(); i += size_t(jobs)) {
             const RunSetup& s = setups[i];
-            char one[96];
-            std::snprintf(one, sizeof one, "%s%zu,%d,%d,%d,%d,%d,%d,%d,%u", spec.empty() ? "" : "/", i, s.landscape,
-                          s.vehicle, s.upgrades.engine, s.upgrades.suspension, s.upgrades.tires, s.upgrades.awd,
-                          int(s.driver.kind), s.driver.seed);
+            char one[128];
+            std::snprintf(one, sizeof one, "%s%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d", spec.empty() ? "" : "/", i,
+                          s.landscape, s.vehicle, s.upgrades.engine, s.upgrades.suspension, s.upgrades.tires,
+                          s.upgrades.awd, int(s.driver.kind), s.driver.seed, int(s.maxSeconds), s.untilMetres);
             spec += one;
         }
         const std::string command = "'" + self + "' --runs " + spec + " '" + assets + "'";
@@ -107,8 +107,11 @@ int runWorker(const std::string& spec, const std::string& assets) {
         size_t i = 0;
         int bot = 0;
         RunSetup s;
-        std::sscanf(run.c_str(), "%zu,%d,%d,%d,%d,%d,%d,%d,%u", &i, &s.landscape, &s.vehicle, &s.upgrades.engine,
-                    &s.upgrades.suspension, &s.upgrades.tires, &s.upgrades.awd, &bot, &s.driver.seed);
+        int seconds = 0;
+        std::sscanf(run.c_str(), "%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d", &i, &s.landscape, &s.vehicle, &s.upgrades.engine,
+                    &s.upgrades.suspension, &s.upgrades.tires, &s.upgrades.awd, &bot, &s.driver.seed, &seconds,
+                    &s.untilMetres);
+        s.maxSeconds = seconds;
         s.driver.kind = BotKind(bot);
         std::printf("%zu %s\n", i, encode(game.drive(s)).c_str());
     }
@@ -171,7 +174,8 @@ void planetAndWheelies(std::ostream& o, const Sweep& s) {
     }
     int wheelie = 0;
     for (const RunResult& r : s.results) wheelie += r.wheelieBonus;
-    o << "\nJump bonus paid while a wheel touched the ground, over every run of the sweep: " << wheelie << " coins.\n";
+    o << "\nJump bonus paid while a wheel had been on the ground for 0.25 s (a wheelie), over every run of the sweep: "
+      << wheelie << " coins.\n";
 }
 
 void bareTables(std::ostream& o) {
@@ -194,6 +198,29 @@ void bareTables(std::ostream& o) {
     }
 }
 
+// Box2D turns a body at most a quarter turn per step: 94 rad/s at 1/60 s. The two fastest kinds' motor
+// targets lie above it; two steps of 1/120 s a frame lift it to 188 rad/s at twice the physics cost.
+void stepOptions(std::ostream& o) {
+    o << "\n### The physics step: top speed m/s by engine level at one step of 1/60 s and at two of 1/120 s a "
+         "frame\n\n| vehicle | step |";
+    const int levels[] = {0, 3, 5, 7, 9, 11, 13, 15};
+    for (int e : levels) o << " e" << e << " |";
+    o << "\n|---|---|";
+    for (size_t i = 0; i < std::size(levels); ++i) o << "---|";
+    o << '\n';
+    for (int v : {3, 7}) {
+        for (int sub : {1, 2}) {
+            o << "| " << balance::kVehicleNames[v] << " | " << (sub == 1 ? "1/60" : "2 x 1/120") << " |";
+            for (int e : levels) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, " %.1f |", double(balance::measureTopSpeed(v, e, sub)));
+                o << buf;
+            }
+            o << '\n';
+        }
+    }
+}
+
 // All the shop's purchases, cheapest first: landscapes, vehicles (the jeep is owned from the start), and
 // every upgrade level of every vehicle.
 std::vector<std::pair<long, std::string>> shop() {
@@ -210,19 +237,63 @@ std::vector<std::pair<long, std::string>> shop() {
     return items;
 }
 
+// The middle run's coins (a few runs to the map end would make a mean of them).
+double medianCoins(std::vector<RunResult> runs) {
+    if (runs.empty()) return 0.0;
+    std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) { return a.coins < b.coins; });
+    const size_t n = runs.size();
+    return n % 2 ? runs[n / 2].coins : 0.5 * (runs[n / 2 - 1].coins + runs[n / 2].coins);
+}
+
+long shopTotal() {
+    long total = 0;
+    for (const auto& item : shop()) total += item.first;
+    return total;
+}
+
 struct Economy {
-    double typicalCoins = 0;   // a human-like fresh jeep's run on the forest, mean over seeds
-    double typicalMetres = 0;
-    int runsToFirstLandscape = 0;
-    int runsToFirstVehicle = 0;
+    int runsToFirstVehicle = -1;  // a beginner's career: human-like runs of the free jeep on the forest
+    int runsToFirstLandscape = -1;
+    double midCoins = 0;          // a mid-career run: the human driver, every kind and landscape, upgrades at 5
     long shopTotal = 0;
     long runsForShop = 0;
 };
 
-Economy economy(std::ostream& o, const Sweep& s, int jobs, const std::string& assets) {
+constexpr int kCareerRuns = 30;
+
+// A beginner who saves: human-like runs (seeds 1, 2, ...) of the fresh jeep on the forest, one store for
+// all of them, coins and achievements credited as the game credits them. The coins after each run.
+std::vector<long> career(const std::string& assets) {
+    std::vector<long> coins;
+    const std::string command = "'" + self + "' --career " + std::to_string(kCareerRuns) + " '" + assets + "'";
+    if (FILE* in = popen(command.c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, in)) coins.push_back(std::atol(line));
+        pclose(in);
+    }
+    return coins;
+}
+
+int runCareer(int runs, const std::string& assets) {
+    balance::BalanceGame game;
+    std::string error;
+    if (!game.open(assets, error)) {
+        std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
+        return 1;
+    }
+    for (int k = 0; k < runs; ++k) {
+        RunSetup s = setupOf(0, 0, 0, BotKind::HumanLike, uint32_t(k + 1));
+        s.freshStore = k == 0;
+        game.drive(s);
+        std::printf("%ld\n", game.storedCoins());
+    }
+    return 0;
+}
+
+Economy economy(std::ostream& o, const Sweep& s, const std::string& assets) {
     o << "\n### Coins per run against distance (every run of the sweep)\n\n| metres | runs | median coins | "
          "coins per metre |\n|---|---|---|---|\n";
-    const int edges[] = {0, 100, 300, 1000, 3000, 10000, 30000, 1 << 30};
+    const int edges[] = {0, 100, 300, 1000, 2000, 4000, 8000, 15000, 30000, 1 << 30};
     for (size_t b = 0; b + 1 < std::size(edges); ++b) {
         std::vector<int> coins;
         double perMetre = 0;
@@ -239,38 +310,178 @@ Economy economy(std::ostream& o, const Sweep& s, int jobs, const std::string& as
                       coins[coins.size() / 2], perMetre / double(coins.size()));
         o << buf;
     }
-    std::vector<RunSetup> beginner;
-    for (uint32_t seed = 1; seed <= 8; ++seed) beginner.push_back(setupOf(0, 0, 0, BotKind::HumanLike, seed));
-    const std::vector<RunResult> runs = runAll(beginner, jobs, assets);
     Economy e;
-    for (const RunResult& r : runs) {
-        e.typicalCoins += r.coins / double(runs.size());
-        e.typicalMetres += r.distance / double(runs.size());
+    const std::vector<long> saved = career(assets);
+    o << "\n### A beginner's savings\n\nHuman-like runs of the free jeep on the forest (seeds 1, 2, ...), one "
+         "store, nothing spent: coins after each run.\n\n| run | coins |\n|---|---|\n";
+    for (size_t k = 0; k < saved.size(); ++k) {
+        if (k < 12 || (k + 1) % 5 == 0) o << "| " << k + 1 << " | " << saved[k] << " |\n";
+        if (e.runsToFirstLandscape < 0 && saved[k] >= garage::kLandscapes[1].price) e.runsToFirstLandscape = int(k) + 1;
+        if (e.runsToFirstVehicle < 0 && saved[k] >= garage::kVehicles[1].price) e.runsToFirstVehicle = int(k) + 1;
     }
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "\nThe first landscape (%ld coins) after %d runs, the first vehicle (%ld coins) "
+                  "after %d runs (-1: not within %d).\n", garage::kLandscapes[1].price, e.runsToFirstLandscape,
+                  garage::kVehicles[1].price, e.runsToFirstVehicle, kCareerRuns);
+    o << buf;
+
+    std::vector<RunResult> mid;
+    for (int v = 0; v < balance::kVehicleCount; ++v)
+        for (int l = 0; l < balance::kLandscapeCount; ++l) mid.push_back(s.at(1, v, l, 1));
+    e.midCoins = medianCoins(mid);
     const auto items = shop();
-    o << "\n### Runs to afford each purchase\n\nA typical run: the human-like driver, a fresh jeep on the forest, "
-         "mean of seeds 1-8: ";
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.0f m, %.0f coins.\n\n", e.typicalMetres, e.typicalCoins);
-    o << buf << "| purchase | price | typical runs for it alone | for everything up to it, cheapest first |\n"
-              "|---|---|---|---|\n";
+    const double per = std::max(e.midCoins, 1.0);
+    std::snprintf(buf, sizeof buf, "\n### Runs to afford each purchase\n\nA mid-career run: the human-like driver, "
+                  "upgrades at 5, the median over every kind and landscape: %.0f coins.\n\n", e.midCoins);
+    o << buf << "| purchase | price | such runs for it alone | for everything up to it, cheapest first |\n"
+                "|---|---|---|---|\n";
     long cumulative = 0;
-    const double per = std::max(e.typicalCoins, 1.0);
     for (const auto& [price, name] : items) {
         cumulative += price;
         if (name == "upgrade") continue;
         std::snprintf(buf, sizeof buf, "| %s | %ld | %.0f | %.0f |\n", name.c_str(), price, std::ceil(price / per),
                       std::ceil(cumulative / per));
         o << buf;
-        if (name.rfind("landscape", 0) == 0 && !e.runsToFirstLandscape) e.runsToFirstLandscape = int(std::ceil(price / per));
-        if (name.rfind("vehicle", 0) == 0 && !e.runsToFirstVehicle) e.runsToFirstVehicle = int(std::ceil(price / per));
     }
     e.shopTotal = cumulative;
     e.runsForShop = long(std::ceil(cumulative / per));
-    std::snprintf(buf, sizeof buf, "\nThe whole shop: %ld coins, %ld typical runs. One upgrade level costs 400 to "
-                  "%d coins.\n", e.shopTotal, e.runsForShop, garage::upgradeCost(14));
+    std::snprintf(buf, sizeof buf, "\nThe whole shop (every upgrade level included): %ld coins, %ld such runs. One "
+                  "upgrade level costs 400 to %d coins.\n", e.shopTotal, e.runsForShop, garage::upgradeCost(14));
     o << buf;
     return e;
+}
+
+// --- the goals the content is held to ----------------------------------------------------------------
+
+struct Checks {
+    int failed = 0;
+    void expect(bool ok, const std::string& goal, const std::string& figure) {
+        std::printf("%s  %s: %s\n", ok ? "ok  " : "FAIL", goal.c_str(), figure.c_str());
+        if (!ok) ++failed;
+    }
+};
+
+std::string metres(const RunResult& r) { return std::to_string(r.distance) + " m " + balance::endName(r.end); }
+
+int check(int jobs, const std::string& assets) {
+    Checks c;
+    std::vector<RunSetup> setups;
+    // Controllable: the plain driver's first 100 m with every kind, landscape and upgrade set.
+    for (int v = 0; v < balance::kVehicleCount; ++v)
+        for (int l = 0; l < balance::kLandscapeCount; ++l)
+            for (const UpgradeSet& set : kSets) {
+                RunSetup r = setupOf(l, v, set.level, BotKind::Plain);
+                r.untilMetres = 100;
+                r.maxSeconds = 120;
+                setups.push_back(r);
+            }
+    const size_t plainEnd = setups.size();
+    // Difficulty: a beginner's jeep on the forest; the fully upgraded super car on every landscape.
+    setups.push_back(setupOf(0, 0, 0, BotKind::HumanLike));
+    for (int l = 0; l < balance::kLandscapeCount; ++l) setups.push_back(setupOf(l, 7, 15, BotKind::HumanLike));
+    // Planet: a maxed jeep that flies over the clocks still takes them.
+    RunSetup planet = setupOf(2, 0, 15, BotKind::Autopilot);
+    planet.maxSeconds = 600;
+    setups.push_back(planet);
+    // Passable: the best bot with the strongest kinds, fully upgraded, on every landscape.
+    const size_t passableBegin = setups.size();
+    for (int l = 0; l < balance::kLandscapeCount; ++l)
+        for (int v : {2, 7}) setups.push_back(setupOf(l, v, 15, BotKind::Autopilot));
+    // Economy: the mid-career runs the whole shop is counted in.
+    const size_t midBegin = setups.size();
+    for (int v = 0; v < balance::kVehicleCount; ++v)
+        for (int l = 0; l < balance::kLandscapeCount; ++l) setups.push_back(setupOf(l, v, 5, BotKind::HumanLike));
+    // Determinism: the same run twice, in different workers.
+    const size_t twiceBegin = setups.size();
+    for (int k = 0; k < 2; ++k) setups.push_back(setupOf(3, 4, 5, BotKind::HumanLike, 9));
+    const std::vector<RunResult> results = runAll(setups, jobs, assets);
+
+    std::string flips;
+    int wheelie = 0;
+    for (size_t i = 0; i < plainEnd; ++i) {
+        const RunResult& r = results[i];
+        wheelie += r.wheelieBonus;
+        if (r.end != RunEnd::Limit || r.distance < 100) {
+            const RunSetup& s = setups[i];
+            flips += std::string(flips.empty() ? "" : ", ") + balance::kVehicleNames[s.vehicle] + " on the " +
+                     balance::kLandscapeNames[s.landscape] + " at level " + std::to_string(s.upgrades.engine) + ": " +
+                     metres(r);
+        }
+    }
+    c.expect(flips.empty(), "controllable: the plain driver passes 100 m with every kind, landscape and upgrade set",
+             flips.empty() ? "all 96 do" : flips);
+
+    const RunResult& beginner = results[plainEnd];
+    c.expect(beginner.end == RunEnd::TimeUp && beginner.distance >= 1500 && beginner.distance <= 4000,
+             "difficulty: a fresh jeep (human-like) on the forest runs out of time between 1.5 and 4 km", metres(beginner));
+    int ends = 0;
+    std::string supers;
+    for (int l = 0; l < balance::kLandscapeCount; ++l) {
+        const RunResult& r = results[plainEnd + 1 + size_t(l)];
+        ends += r.end == RunEnd::MapEnd;
+        supers += std::string(l ? ", " : "") + balance::kLandscapeNames[l] + " " + metres(r);
+    }
+    c.expect(ends >= 1 && ends < balance::kLandscapeCount,
+             "difficulty: a maxed super car (human-like) reaches the map end on some landscapes, not all", supers);
+    const RunResult& flier = results[plainEnd + 5];
+    c.expect(flier.clocks >= 20, "planet: a maxed jeep takes the clocks it flies over",
+             std::to_string(flier.clocks) + " clocks in " + metres(flier));
+
+    std::string stuck;
+    for (int l = 0; l < balance::kLandscapeCount; ++l) {
+        const RunResult& a = results[passableBegin + size_t(2 * l)];
+        const RunResult& b = results[passableBegin + size_t(2 * l + 1)];
+        if (a.end != RunEnd::MapEnd && b.end != RunEnd::MapEnd) {
+            const int farthest = std::max(a.distance, b.distance);
+            stuck += std::string(stuck.empty() ? "" : ", ") + balance::kLandscapeNames[l] + " stops everyone by " +
+                     std::to_string(farthest) + " m (chunk " + std::to_string((farthest / 1000) % 5) + ")";
+        }
+    }
+    c.expect(stuck.empty(), "passable: on every landscape a fully upgraded monster truck or super car reaches the map end",
+             stuck.empty() ? "every landscape" : stuck);
+
+    const std::string first = encode(results[twiceBegin]), second = encode(results[twiceBegin + 1]);
+    c.expect(first == second && results[twiceBegin].end != RunEnd::NoRun, "deterministic: the same run twice",
+             first + (first == second ? "" : " then " + second));
+
+    const double midCoins = medianCoins(std::vector<RunResult>(results.begin() + long(midBegin),
+                                                               results.begin() + long(twiceBegin)));
+    const long shopRuns = long(std::ceil(double(shopTotal()) / std::max(midCoins, 1.0)));
+    c.expect(shopRuns >= 200 && shopRuns <= 2000,
+             "economy: the whole shop takes several hundred mid-career runs (human-like, upgrades at 5, median coins)",
+             std::to_string(shopRuns) + " runs of " + std::to_string(long(midCoins)) + " coins");
+
+    // No wheelie bonus, in the plain runs and in the human-like ones.
+    for (size_t i = plainEnd; i < results.size(); ++i) wheelie += results[i].wheelieBonus;
+    c.expect(wheelie == 0, "no wheelie bonus: jump bonus paid with a wheel on the ground for 0.25 s, every run above",
+             std::to_string(wheelie) + " coins");
+
+    const std::vector<long> saved = career(assets);
+    int runs = -1;
+    for (size_t k = 0; k < saved.size() && runs < 0; ++k)
+        if (saved[k] >= garage::kVehicles[1].price) runs = int(k) + 1;
+    c.expect(runs >= 5 && runs <= 10, "economy: a beginner saves for the first vehicle in 5-10 human-like runs",
+             std::to_string(runs) + " runs");
+
+    // Upgrades help: top speed rises with every engine level. The two fastest kinds meet the physics step's
+    // turn cap and are left out (see the step table of the report).
+    std::string flat;
+    balance::BalanceGame game;
+    std::string error;
+    if (!game.open(assets, error)) return 1;
+    for (int v = 0; v < balance::kVehicleCount; ++v) {
+        if (v == 3 || v == 7) continue;
+        float last = 0.f;
+        for (int e = 0; e <= balance::kMaxLevel; ++e) {
+            const float top = balance::measureTopSpeed(v, e);
+            if (top <= last + 0.2f) flat += std::string(flat.empty() ? "" : ", ") + balance::kVehicleNames[v] + " e" + std::to_string(e);
+            last = top;
+        }
+    }
+    c.expect(flat.empty(), "upgrades help: top speed rises with every engine level (all kinds but sport and super)",
+             flat.empty() ? "every level" : "no gain at " + flat);
+    std::printf("%d of the goals above failed\n", c.failed);
+    return c.failed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -280,6 +491,7 @@ int main(int argc, char** argv) {
     std::string out, assets = RF_ASSETS_DIR;
     bool check = false;
     std::string runs;
+    int careerRuns = 0;
     self = std::filesystem::canonical("/proc/self/exe").string();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -287,6 +499,7 @@ int main(int argc, char** argv) {
         else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--check") check = true;
         else if (a == "--runs" && i + 1 < argc) runs = argv[++i];
+        else if (a == "--career" && i + 1 < argc) careerRuns = std::atoi(argv[++i]);
         else assets = a;
     }
     if (!std::filesystem::is_directory(assets + "/levels")) {
@@ -294,7 +507,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!runs.empty()) return runWorker(runs, assets);
-    (void)check;
+    if (careerRuns > 0) return runCareer(careerRuns, assets);
+    if (check) return ::check(jobs, assets);
     std::ostringstream report;
     report << "## Balance report\n";
     const Sweep s = sweep(jobs, assets);
@@ -309,8 +523,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         bareTables(report);
+        stepOptions(report);
     }
-    economy(report, s, jobs, assets);
+    economy(report, s, assets);
     std::fputs(report.str().c_str(), stdout);
     if (!out.empty()) std::ofstream(out) << report.str();
     return 0;

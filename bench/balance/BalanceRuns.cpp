@@ -71,7 +71,8 @@ void storeUpgrades(int vehicle, const UpgradeLevels& l) {
 struct BalanceGame::Impl {
     engine::Director& director = engine::Director::getInstance();
     engine::NullRenderer renderer;
-    bool running = false;
+    bool hasScene = false;
+    bool inRun = false;
     bool opened = false;
 };
 
@@ -112,31 +113,42 @@ bool BalanceGame::open(const std::string& assets, std::string& error) {
     return true;
 }
 
+void BalanceGame::leaveRun() {
+    if (!impl_->inRun) return;
+    impl_->director.replaceScene(engine::Scene::create());
+    impl_->director.mainLoop(0.f);
+    impl_->inRun = false;
+}
+
+long BalanceGame::storedCoins() {
+    leaveRun();
+    return long(GameManager::getSharedGameManager()->getCoins());
+}
+
 RunResult BalanceGame::drive(const RunSetup& setup) {
     RunResult result;
     auto& d = impl_->director;
     // The run before leaves (crediting its store) before the store is replaced.
-    if (impl_->running) {
-        d.replaceScene(engine::Scene::create());
-        d.mainLoop(0.f);
+    leaveRun();
+    if (setup.freshStore) {
+        // The same achievements pay in each run, whatever ran before.
+        GameManager::freeGameManager();
+        std::string error;
+        if (!engine::KeyValueStore::openShared(":memory:", &error)) return result;
     }
-    // A fresh store for every run: the same achievements pay in each, whatever ran before.
-    GameManager::freeGameManager();
-    std::string error;
-    if (!engine::KeyValueStore::openShared(":memory:", &error)) return result;
     GameManager& gm = *GameManager::getSharedGameManager();
     gm.setActiveLevelID(setup.landscape);
     gm.setActiveVehicleID(setup.vehicle);
     gm.setSound(false);
-    storeUpgrades(setup.vehicle, setup.upgrades);
+    if (setup.freshStore) storeUpgrades(setup.vehicle, setup.upgrades);
 
     engine::Scene* scene = GameScene::scene();
     if (!scene || scene->childrenCount() != 1) return result;
     auto* level = dynamic_cast<SimpleLevel*>(scene->children().front());
     if (!level || !level->getVehicle()) return result;
-    if (impl_->running) d.replaceScene(scene);
+    if (impl_->hasScene) d.replaceScene(scene);
     else d.runWithScene(scene);
-    impl_->running = true;
+    impl_->hasScene = impl_->inRun = true;
 
     host::BotDriver bot(setup.driver);
     Vehicle& vehicle = *level->getVehicle();
@@ -144,8 +156,13 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
     std::deque<bool> airborne;  // both wheels off the ground, the last 40 s
     int lastTime = level->getTimeLeft();
     int lastBonus = 0;
+    int framesOnWheels = 0;
     long frame = 0;
-    for (; frame < maxFrames && !level->isFinished(); ++frame) {
+    // The end of the map is reached once the run has come that far (the track goes on; what a player does
+    // after it is no measure of the game).
+    auto atMapEnd = [level] { return level->getMapLength() > 0 && level->getDistance() >= level->getMapLength(); };
+    auto farEnough = [&] { return setup.untilMetres > 0 && level->getDistance() >= setup.untilMetres; };
+    for (; frame < maxFrames && !level->isFinished() && !atMapEnd() && !farEnough(); ++frame) {
         const VehicleState s = vehicle.state();
         const host::AutopilotPedal pedal = bot.drive(reading(s));
         vehicle.setAccelerate(pedal == host::AutopilotPedal::Accelerate);
@@ -162,8 +179,10 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
         if (airborne.size() > 40 * 60) airborne.pop_front();
         if (level->getTimeLeft() > lastTime) ++result.clocks;
         lastTime = level->getTimeLeft();
+        // A wheel down for a quarter of a second is no landing: the vehicle is on the road (a wheelie).
+        framesOnWheels = after.rearWheelOnGround || after.frontWheelOnGround ? framesOnWheels + 1 : 0;
         const int bonus = level->getJumpBonus();
-        if (bonus > lastBonus && (after.rearWheelOnGround || after.frontWheelOnGround)) result.wheelieBonus += bonus - lastBonus;
+        if (bonus > lastBonus && framesOnWheels >= 15) result.wheelieBonus += bonus - lastBonus;
         lastBonus = bonus;
     }
     result.seconds = double(frame) / 60.0;
@@ -171,7 +190,9 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
     result.coins = level->getRunCoins();
     if (!airborne.empty())
         result.airShareLast40 = double(std::count(airborne.begin(), airborne.end(), true)) / double(airborne.size());
-    if (!level->isFinished()) result.end = RunEnd::Limit;
+    if (atMapEnd()) result.end = RunEnd::MapEnd;
+    else if (farEnough()) result.end = RunEnd::Limit;
+    else if (!level->isFinished()) result.end = RunEnd::Limit;
     else if (!level->isTimeUp()) result.end = RunEnd::Crash;
     else result.end = level->getDistance() >= level->getMapLength() ? RunEnd::MapEnd : RunEnd::TimeUp;
     return result;
@@ -201,7 +222,7 @@ struct BareRun {
     float climbed = 0.f;
 };
 
-BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds) {
+BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds, int substeps) {
     GameManager::freeGameManager();
     engine::KeyValueStore::openShared(":memory:");
     storeUpgrades(id, {engineLevel, 0, 0, 0});
@@ -213,7 +234,7 @@ BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds) {
     const float tanA = std::tan(slopeDegrees * b2_pi / 180.f);
     auto frame = [&] {
         v->update(kFrame);
-        world->Step(kFrame, 8, 3);
+        for (int k = 0; k < substeps; ++k) world->Step(kFrame / float(substeps), 8, 3);
     };
     for (int i = 0; i < 60; ++i) frame();
     const float y0 = v->getBody()->GetPosition().y;
@@ -232,11 +253,15 @@ BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds) {
 
 }  // namespace
 
-BareFigures measureBare(int vehicle, int engineLevel) {
+float measureTopSpeed(int vehicle, int engineLevel, int substeps) {
+    return bareRun(vehicle, engineLevel, 0.f, 25.f, substeps).topSpeed;
+}
+
+BareFigures measureBare(int vehicle, int engineLevel, int substeps) {
     BareFigures f;
-    f.topSpeed = bareRun(vehicle, engineLevel, 0.f, 25.f).topSpeed;
+    f.topSpeed = bareRun(vehicle, engineLevel, 0.f, 25.f, substeps).topSpeed;
     for (float slope = 10.f; slope <= 60.f; slope += 2.5f) {
-        if (bareRun(vehicle, engineLevel, slope, 20.f).climbed < 20.f) break;
+        if (bareRun(vehicle, engineLevel, slope, 20.f, substeps).climbed < 20.f) break;
         f.steepestClimb = slope;
     }
     return f;

@@ -18,6 +18,7 @@ inline constexpr int kMaxLevel = 15;
 extern const char* const kVehicleNames[kVehicleCount];
 extern const char* const kLandscapeNames[kLandscapeCount];
 
+// MapEnd: the run came as far as the end of the map (the clock need not have run out yet).
 enum class RunEnd { Crash, TimeUp, MapEnd, Limit, NoRun };
 const char* endName(RunEnd end);
 
@@ -26,7 +27,11 @@ struct RunSetup {
     int vehicle = 0;
     UpgradeLevels upgrades;
     host::BotChoice driver;
-    double maxSeconds = 1200.0;  // game seconds; a run still going then ends as "limit"
+    double maxSeconds = 1800.0;  // game seconds; a run still going then ends as "limit"
+    int untilMetres = 0;         // > 0: a run that comes this far ends there as "limit"
+    // A fresh store holding only the upgrades; else the store the runs before left (a player's career:
+    // coins and achievements carry over, the upgrades are not touched).
+    bool freshStore = true;
 };
 
 struct RunResult {
@@ -37,7 +42,7 @@ struct RunResult {
     float topSpeed = 0.f;    // m/s, chassis forward
     int clocks = 0;          // clocks picked up
     double airShareLast40 = 0.0;  // share of the last 40 s with both wheels off the ground
-    int wheelieBonus = 0;    // jump bonus paid while the chassis' rear touched the ground
+    int wheelieBonus = 0;    // jump bonus paid while a wheel had been on the ground for 0.25 s (a wheelie)
     int firstFlipMetres = -1;  // where a crash happened within the run (-1: none)
 };
 
@@ -48,8 +53,11 @@ public:
     ~BalanceGame();
     bool open(const std::string& assets, std::string& error);
     RunResult drive(const RunSetup& setup);
+    // The coins in the store once the last run has left and been credited.
+    long storedCoins();
 
 private:
+    void leaveRun();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -60,6 +68,8 @@ struct BareFigures {
     float topSpeed = 0.f;      // m/s
     float steepestClimb = 0.f; // degrees
 };
-BareFigures measureBare(int vehicle, int engineLevel);
+// substeps: world steps per 1/60 s frame (each of 1/60 s / substeps), the vehicle driven once a frame.
+BareFigures measureBare(int vehicle, int engineLevel, int substeps = 1);
+float measureTopSpeed(int vehicle, int engineLevel, int substeps = 1);
 
 }  // namespace balance

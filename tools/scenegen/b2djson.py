@@ -131,8 +131,10 @@ class Fixture:
 
 class Body:
     def __init__(self, name="", kind=STATIC, position=(0.0, 0.0), angle=0.0, active=True, fixtures=None,
-                 angular_damping=0.0, linear_damping=0.0, bullet=False):
+                 angular_damping=0.0, linear_damping=0.0, bullet=False, mass_center=None):
         self.name, self.kind, self.position, self.angle, self.active = name, kind, position, angle, active
+        # where the mass sits when it is not where the fixtures' area puts it (a low engine, heavy axles)
+        self.mass_center = mass_center
         self.fixtures = fixtures or []
         self.angular_damping, self.linear_damping, self.bullet = angular_damping, linear_damping, bullet
         self.custom = []
@@ -148,6 +150,11 @@ class Body:
         if total > 0:
             cx /= total
             cy /= total
+        if self.mass_center is not None:
+            # the same inertia about the centre of mass, carried to the new centre
+            mx, my = self.mass_center
+            inertia += total * (mx * mx + my * my - cx * cx - cy * cy)
+            cx, cy = mx, my
         return total, (cx, cy), inertia
 
     def to_json(self):

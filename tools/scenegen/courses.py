@@ -16,6 +16,7 @@ COIN_HEIGHT = 1.1       # centre height of a coin above the road: level with eve
 CLOCK_HEIGHT = 1.3
 STAR_HEIGHT = 1.3
 COIN_SPACING = 1.6
+ARC_COIN_STEP = 3        # every third place along a jump's arc holds a coin
 TAKEOFF_SPEED = 11.0
 JUMP_RUNOUT = 90.0      # metres after a ramp's lip a fully upgraded vehicle may come down
 CLOCK_RUNOUT = 50.0     # metres after a lip where a fast driver is usually still in the air    # a level-0 jeep near its top speed, for placing coins and stars along jump arcs
@@ -250,13 +251,14 @@ class Course:
         every = self.land["coin_rows_every"]
         x = (START_FLAT if self.number == 0 else JOIN_FLAT) + 10.0
         while x < CHUNK - 30:
-            count = 6 + int(5 * self.difficulty(x))
+            count = 4 + int(3 * self.difficulty(x))
             row = [x + i * COIN_SPACING for i in range(count)]
             if not any(self.in_flight(c, 2.0) for c in row):
                 self.coins.extend((c, self.surface(c) + COIN_HEIGHT) for c in row)
             x += every * (0.8 + 0.4 * self.rng.random())
+        # a jump pays its bonus already: a few coins mark the arc, not a row along it
         for arc in self.arcs:
-            self.coins.extend(arc)
+            self.coins.extend(arc[1::ARC_COIN_STEP])
 
     def place_stars(self, first_number):
         spots = sorted(s for s in self.skill_spots if 20 < s[0] < CHUNK - 5

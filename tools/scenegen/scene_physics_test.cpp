@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ void expectStanding(const Vehicle& v, const SceneFile& ground, const std::string
     }
 }
 
-TEST(VehicleScenes, MassDataInTheFileIsWhatTheFixturesWeigh) {
+TEST(VehicleScenes, MassDataInTheFileIsWhatTheFixturesWeighWithTheChassisMassLow) {
     for (const std::string& kind : kVehicles) {
         b2World world(b2Vec2(0, -10));
         Vehicle v;
@@ -129,8 +130,16 @@ TEST(VehicleScenes, MassDataInTheFileIsWhatTheFixturesWeigh) {
             b2MassData computed;
             body->GetMassData(&computed);
             EXPECT_NEAR(file.mass, computed.mass, 1e-3f * computed.mass) << kind;
-            EXPECT_NEAR(file.I, computed.I, 1e-3f * computed.I + 1e-5f) << kind;
-            EXPECT_NEAR((file.center - computed.center).Length(), 0.0f, 1e-4f) << kind;
+            // The same inertia about the centre of mass, wherever the file puts that centre.
+            const float fileAtCentre = file.I - file.mass * b2Dot(file.center, file.center);
+            const float computedAtCentre = computed.I - computed.mass * b2Dot(computed.center, computed.center);
+            EXPECT_NEAR(fileAtCentre, computedAtCentre, 1e-3f * computedAtCentre + 1e-4f) << kind;
+            if (body == v.chassis()) {
+                // engine and axles sit low: the chassis' mass lies below the middle of its outline
+                EXPECT_LT(file.center.y, computed.center.y - 0.1f) << kind;
+            } else {
+                EXPECT_NEAR((file.center - computed.center).Length(), 0.0f, 1e-4f) << kind;
+            }
         }
     }
 }
@@ -263,6 +272,12 @@ DriveResult drive(const std::string& land, const std::string& kind, float torque
     b2Body* chassis = v.chassis();
     b2Fixture* air = v.scene.fixture("air_sensor");
     std::vector<b2Fixture*> crash = v.scene.fixtures("explode_sensor");
+    std::set<b2Body*> clocks;
+    for (const auto& chunk : chunks) {
+        for (b2Body* clock : chunk->bodies("timeAdder")) {
+            clocks.insert(clock);
+        }
+    }
     DriveResult result;
     float lastClock = 0;
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -306,9 +321,7 @@ DriveResult drive(const std::string& land, const std::string& kind, float torque
         }
         for (b2ContactEdge* e = chassis->GetContactList(); e != nullptr; e = e->next) {
             b2Body* other = e->other;
-            if (e->contact->IsTouching() && other->IsEnabled() && other->GetType() == b2_staticBody &&
-                other->GetFixtureList() != nullptr && other->GetFixtureList()->IsSensor() &&
-                other->GetFixtureList()->GetShape()->m_radius > 0.45f && other->GetFixtureList()->GetShape()->m_radius < 0.52f) {
+            if (e->contact->IsTouching() && other->IsEnabled() && clocks.count(other) != 0) {
                 result.longestWait = std::max(result.longestWait, t - lastClock);
                 lastClock = t;
                 ++result.clocks;
@@ -329,19 +342,21 @@ DriveResult drive(const std::string& land, const std::string& kind, float torque
     return result;
 }
 
-TEST(LandscapeDrive, ANewJeepDrivenWellReachesEveryClockBeforeTheTimeRunsOut) {
-    // The vehicle every player starts with, at upgrade level 0, over all five chunks and the join back to chunk
-    // 0. A fully upgraded jeep driven flat out flies over some clocks; its figures are printed for comparison.
+TEST(LandscapeDrive, ANewJeepDrivenWellRunsOutOfTimeWithinTheCycleAndAnUpgradedOneGoesFurther) {
+    // The vehicle every player starts with, at upgrade level 0, driven well: it reaches the clocks of the first
+    // kilometre and a half, and the clocks, sparser along the cycle of five chunks, beat it before the cycle
+    // ends. The fully upgraded jeep goes further.
     for (const std::string& land : kLandscapes) {
-        const DriveResult start = drive(land, "jeep", 65.0f, 25.0f, 0.34f, 0.4f, 600.0f, 5300.0f);
-        const DriveResult top = drive(land, "jeep", 140.0f, 52.45f, 1.0f, 1.0f, 600.0f, 5300.0f);
+        const DriveResult start = drive(land, "jeep", 65.0f, 25.0f, 0.34f, 0.4f, 900.0f, 5300.0f);
+        const DriveResult top = drive(land, "jeep", 140.0f, 52.45f, 1.0f, 1.0f, 900.0f, 5300.0f);
         std::printf("%-12s new jeep: %6.0f m, %2d clocks, longest wait %4.1f s%s | upgraded jeep flat out: %6.0f m, "
                     "%2d clocks, longest wait %4.1f s%s\n",
                     land.c_str(), start.distance, start.clocks, start.longestWait, start.crashed ? ", crashed" : "",
                     top.distance, top.clocks, top.longestWait, top.crashed ? ", crashed" : "");
         EXPECT_FALSE(start.crashed) << land;
-        EXPECT_GT(start.distance, 5300.0f) << land;
-        EXPECT_LT(start.longestWait, 40.0f) << land;
+        EXPECT_GT(start.distance, 1500.0f) << land;
+        EXPECT_LT(start.distance, 5300.0f) << land;
+        EXPECT_GT(top.distance, start.distance) << land;
     }
 }
 

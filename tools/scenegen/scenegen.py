@@ -39,11 +39,15 @@ def write(path, text):
             f.write(text)
 
 
-def pickup(name, x, y, radius):
+def pickup(name, x, y, radius, reach=None):
+    """A round pickup; with reach, a column from its foot up to reach metres above its centre instead, so
+    that a vehicle flying over it still takes it (the picture stays where the pickup lies)."""
+    shape = ("circle", {"radius": radius, "center": (0.0, 0.0)})
+    if reach is not None:
+        shape = ("polygon", [(-radius, -radius), (radius, -radius), (radius, reach), (-radius, reach)])
     return Body(name, STATIC, (x, y), active=False,
-                fixtures=[Fixture(name + "_fx" if name in ("coin", "timeAdder") else "star_fx",
-                                  ("circle", {"radius": radius, "center": (0.0, 0.0)}), sensor=True,
-                                  category=CAT_PICKUP, mask=MASK_PICKUP)])
+                fixtures=[Fixture(name + "_fx" if name in ("coin", "timeAdder") else "star_fx", shape,
+                                  sensor=True, category=CAT_PICKUP, mask=MASK_PICKUP)])
 
 
 def ground_chains(points, before, after, friction):
@@ -101,7 +105,7 @@ def chunk_scene(land, course, points, before, after):
     for x, y in course.coins:
         scene.add(pickup("coin", x, y, COIN_RADIUS))
     for x, y in course.clocks:
-        scene.add(pickup("timeAdder", x, y, CLOCK_RADIUS))
+        scene.add(pickup("timeAdder", x, y, CLOCK_RADIUS, land.get("clock_reach")))
     for number, x, y in course.stars:
         scene.add(pickup("star%d" % number, x, y, STAR_RADIUS))
     return scene

@@ -1,5 +1,5 @@
 """Vehicle scenes built from content/vehicles.tsv: a chassis, wheels on wheel joints with vertical axes,
-an air sensor under the chassis, crash sensors on the roof (and on the rider's head where there is one)."""
+an air sensor under and around the chassis' lower half, crash sensors on the roof (and on the rider's head where there is one)."""
 
 import csv
 import math
@@ -13,6 +13,8 @@ IDLE_TORQUE = 5.0
 # wheels do over small bumps, yet not while the vehicle flies.
 AIR_SENSOR_REACH = 0.15
 WHEEL_FRICTION = 0.6
+# How far the air sensor reaches past the chassis' ends.
+AIR_SENSOR_OVERHANG = 0.03
 
 
 def read_table(path):
@@ -71,14 +73,18 @@ def add_vehicle(scene, kind, x, ground_y, prefix="", motors=True, images=True):
                 Fixture("", ("polygon", cabin), density=density, friction=0.5, **vehicle)]
     rx, fx, ay = kind["rear_x"], kind["front_x"], kind["axle_y"]
     reach = wheel_bottom(kind) - AIR_SENSOR_REACH
+    # Over the chassis' whole length and up its ends: a vehicle standing on its bumper is on the ground, not
+    # in the air (else a wheelie would pay the jump bonus).
     fixtures.append(Fixture(p + "air_sensor",
-                            ("polygon", box(rx + 0.5 * kind["rear_r"], reach, fx - 0.5 * kind["front_r"], -h / 2)),
+                            ("polygon", box(-w / 2 - AIR_SENSOR_OVERHANG, reach, w / 2 + AIR_SENSOR_OVERHANG,
+                                            (hull[0][1] + hull[2][1]) / 2)),
                             sensor=True, **vehicle))
     if kind["head_r"] is None or base == "buggy":
         roof = cabin[3][0] + 0.05, cabin[2][0] - 0.05
         fixtures.append(Fixture(p + "explode_sensor", ("polygon", box(roof[0], h / 2 - 0.03, roof[1], h / 2 + 0.08)),
                                 sensor=True, **vehicle))
-    chassis = scene.add(Body(p + "car_body", DYNAMIC, (x, y), fixtures=fixtures))
+    centre = None if kind.get("com_x") is None else (kind["com_x"], kind["com_y"])
+    chassis = scene.add(Body(p + "car_body", DYNAMIC, (x, y), fixtures=fixtures, mass_center=centre))
     if images:
         scene.images.append(image(p + "body_image", "../small/%s_body.png" % base, chassis, w / 2, h / 2, 1.0))
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -193,19 +194,32 @@ void checkVehicle(const Json::Value& scene, const std::string& kind, const std::
         EXPECT_EQ(&scene["body"][(*joint)["bodyA"].asUInt()], &chassis);
         EXPECT_EQ(&scene["body"][(*joint)["bodyB"].asUInt()], list[0]);
     }
-    float chassisBottom = 1e9f, chassisTop = -1e9f;
+    float chassisBottom = 1e9f, chassisTop = -1e9f, chassisLeft = 1e9f, chassisRight = -1e9f;
     for (const Json::Value& f : chassis["fixture"]) {
         if (!f["sensor"].asBool()) {
             auto [lo, hi] = yRange(f);
             chassisBottom = std::min(chassisBottom, lo);
             chassisTop = std::max(chassisTop, hi);
+            for (const Point& q : points(f["polygon"]["vertices"])) {
+                chassisLeft = std::min(chassisLeft, q.x);
+                chassisRight = std::max(chassisRight, q.x);
+            }
         }
     }
     const Json::Value* air = fixtureNamed(chassis, p + "air_sensor");
     ASSERT_NE(air, nullptr);
     EXPECT_TRUE((*air)["sensor"].asBool());
     auto [airLow, airHigh] = yRange(*air);
-    EXPECT_LE(airHigh, chassisBottom + 1e-4f) << "the air sensor hangs under the chassis";
+    // A vehicle standing on a bumper is not in the air: the sensor covers the chassis' ends and lower half.
+    EXPECT_GT(airHigh, chassisBottom + 0.1f) << "the air sensor rises up the chassis' ends";
+    EXPECT_LT(airHigh, chassisTop) << "but not to the roof";
+    float airLeft = 1e9f, airRight = -1e9f;
+    for (const Point& q : points((*air)["polygon"]["vertices"])) {
+        airLeft = std::min(airLeft, q.x);
+        airRight = std::max(airRight, q.x);
+    }
+    EXPECT_LE(airLeft, chassisLeft) << "and reaches past the rear bumper";
+    EXPECT_GE(airRight, chassisRight) << "and the front one";
     EXPECT_LT(airLow, lowestWheel) << "and reaches below the wheels, so it touches the ground while they do";
     EXPECT_GT(airLow, lowestWheel - 0.3f) << "but not so far that it touches in the air";
 
@@ -272,7 +286,8 @@ TEST(Scenes, ChunkBodiesAreInactiveAndPickupsAreSensors) {
             EXPECT_EQ(counts["ground_body"], 1) << land << n;
             EXPECT_EQ(counts["wall_body"], 1) << land << n;
             EXPECT_EQ(counts["star"], 20) << land << n;
-            EXPECT_GE(counts["coin"], 40) << land << n;
+            // Coins are few on purpose: each is worth the multiplier, which grows with the distance.
+            EXPECT_GE(counts["coin"], 10) << land << n;
             EXPECT_GE(counts["timeAdder"], 1) << land << n;
             EXPECT_EQ(counts.size(), counts.count("bridge_part") + 5u) << land << n << ": unexpected body names";
         }
@@ -428,7 +443,7 @@ TEST(Scenes, BridgesArePlankChainsAnchoredToTheGroundOnBothSides) {
     EXPECT_GT(planksSeen, 0);
 }
 
-TEST(Scenes, ClocksAreCloseEnoughToReachTheNextBeforeTheTimeRunsOut) {
+TEST(Scenes, ClocksAreNeverFartherApartThanTheWidestSpacingAndGrowSparser) {
     const Json::Value config = readJson(kContent + "/scenes/landscapes.json");
     ASSERT_EQ(config["landscapes"].size(), kLandscapes.size());
     for (const Json::Value& land : config["landscapes"]) {
@@ -442,13 +457,21 @@ TEST(Scenes, ClocksAreCloseEnoughToReachTheNextBeforeTheTimeRunsOut) {
             }
         }
         std::sort(xs.begin(), xs.end());
-        ASSERT_GE(xs.size(), 10u) << file;
+        ASSERT_GE(xs.size(), 8u) << file;
         float start = 10.0f;  // where the vehicle starts
+        std::vector<float> gaps;
         for (float x : xs) {
             EXPECT_LE(x - start, widest * 1.1f) << file << " clock at " << x;
+            gaps.push_back(x - start);
             start = x;
         }
         EXPECT_LE(xs.front() + kFiles * kChunk - xs.back(), widest * 1.1f) << file << " across the wrap";
+        // The clock grows harder to beat along the cycle: the gaps of its second half are wider than those of
+        // its first (one by one they vary, where a clock moved off a ramp or a chasm).
+        const size_t half = gaps.size() / 2;
+        const float early = std::accumulate(gaps.begin(), gaps.begin() + long(half), 0.f) / float(half);
+        const float late = std::accumulate(gaps.begin() + long(half), gaps.end(), 0.f) / float(gaps.size() - half);
+        EXPECT_GT(late, 1.5f * early) << file;
     }
 }
 
