@@ -58,6 +58,13 @@ def upgrade_plate(w, h, pressed):
     return s
 
 
+def offer_plate(w, h, pressed):
+    """A plain green plate: the offer's caption or icon goes on it."""
+    s = Svg(w, h)
+    plate(s, w, h, st.BUTTON_GOOD, pressed)
+    return s
+
+
 def login(w, h, entering):
     s = Svg(w, h)
     cx, cy, side = plate(s, w, h, st.BUTTON_ALT, False, round_plate=True)
@@ -116,6 +123,7 @@ def draw(name, w, h, ctx):
         "menu_play_big": lambda p: big_play(w, h, p),
         "menu_arrow": lambda p: nav_arrow(w, h, p),
         "menu_upgrade": lambda p: upgrade_plate(w, h, p),
+        "menu_offer": lambda p: offer_plate(w, h, p),
     }
     stem = name[:-4]
     if stem == "menu_arrow":

@@ -196,7 +196,7 @@ void AchiScene::initAchievements() {
         if (coin) row->addChild(coin);
         row->addChild(separator);
         if (completed) {
-            if (engine::Label* mark = engine::Label::create("X", kFont, 64.f, engine::TextAlignment::Center)) {
+            if (engine::Label* mark = engine::Label::create(kCompletedMark, kFont, 64.f, engine::TextAlignment::Center)) {
                 mark->setScale(0.8f);
                 mark->setPosition(toFloat(separatorX + 1.0 + kMarkStrip * 0.5), toFloat(rowHeight * 0.5));
                 row->addChild(mark);

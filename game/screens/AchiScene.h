@@ -22,6 +22,8 @@ class LangManager;
 class AchiScene : public InfoScreen {
 public:
     static constexpr int kCategoryCount = 6;
+    // A completed achievement's row carries a check mark (a letter would read as "not done").
+    static constexpr const char* kCompletedMark = "\u2713";
 
     static engine::Scene* scene();
     static AchiScene* create();

@@ -57,15 +57,24 @@ DriverScene* DriverScene::create() {
     return layer;
 }
 
-std::string DriverScene::timeToString(uint32_t ms) {
+std::string DriverScene::timeToString(uint32_t ms) { return timeToString(ms, TimeUnits{}); }
+
+std::string DriverScene::timeToString(uint32_t ms, const TimeUnits& units) {
     const uint32_t hours = (ms / 3600000u) % 24u;
     const uint32_t minutes = (ms / 60000u) % 60u;
     const uint32_t seconds = (ms / 1000u) % 60u;
-    return std::to_string(hours) + "hr " + std::to_string(minutes) + "min " + std::to_string(seconds) + "sec";
+    return std::to_string(hours) + units.hours + " " + std::to_string(minutes) + units.minutes + " " +
+           std::to_string(seconds) + units.seconds;
 }
 
 const char* DriverScene::statisticKey(int index) {
     return index >= 0 && index < kStatisticCount ? kStatisticKeys[index] : "";
+}
+
+DriverScene::TimeUnits DriverScene::timeUnits() const {
+    if (!langManager_) return {};
+    return {langManager_->getPhrase("time_hours"), langManager_->getPhrase("time_minutes"),
+            langManager_->getPhrase("time_seconds")};
 }
 
 std::string DriverScene::statisticValue(int index) const {
@@ -73,9 +82,9 @@ std::string DriverScene::statisticValue(int index) const {
         case 0: return std::to_string(achievements_);
         case 1: return std::to_string(coins_);
         case 2: return std::to_string(distance_) + "m";
-        case 3: return timeToString(playTime_);
+        case 3: return timeToString(playTime_, timeUnits());
         // Whole seconds in the store; the product wraps in 32 bits as the shown time does.
-        case 4: return timeToString(airTime_ * 1000u);
+        case 4: return timeToString(airTime_ * 1000u, timeUnits());
         case 5: return std::to_string(upgrades_);
         case 6: return std::to_string(stars_);
         case 7: return std::to_string(vehicles_);

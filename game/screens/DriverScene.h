@@ -26,7 +26,11 @@ public:
     static DriverScene* create();
     bool init() override;
 
-    // "1hr 2min 3sec"; hours wrap at 24.
+    // "1hr 2min 3sec" with the given unit words ("hr", "min", "sec" unless told); hours wrap at 24.
+    struct TimeUnits {
+        std::string hours = "hr", minutes = "min", seconds = "sec";
+    };
+    static std::string timeToString(uint32_t ms, const TimeUnits& units);
     static std::string timeToString(uint32_t ms);
     std::string generateShareText() const;
 
@@ -42,6 +46,8 @@ public:
     // The phrase key and the value as shown of statistic 0 to 7, in table order.
     static const char* statisticKey(int index);
     std::string statisticValue(int index) const;
+    // The unit words of shown times in the current language.
+    TimeUnits timeUnits() const;
 
 protected:
     DriverScene() = default;

@@ -200,8 +200,6 @@ bool MenuScene::buildSelectionElements() {
     nameLabel_->setPosition(ScreenPoints::center.x,
                             f(ScreenPoints::tm.y - kTopBarHeight - scaledHalfH(nameLabel_) - 0.07 * H()));
     addChild(nameLabel_, 3);
-    placeTapHint();
-    addChild(tapHint_, 3);
     const float iconY = [&] {
         return f(nameLabel_->position().y - scaledHalfH(nameLabel_) - halfH(lockIcon_) - 0.015 * H());
     }();
@@ -209,6 +207,8 @@ bool MenuScene::buildSelectionElements() {
     addChild(lockIcon_, 3);
     pickIcon_->setPosition(ScreenPoints::center.x, iconY);
     addChild(pickIcon_, 3);
+    placeTapHint();
+    addChild(tapHint_, 3);
 
     priceCoinIcon_->setPosition(f(tr.x - scaledHalfW(priceCoinIcon_) - 0.01 * W()),
                                 f(tr.y - kTopBarHeight - scaledHalfH(priceCoinIcon_) - 0.01 * H()));
@@ -269,7 +269,9 @@ bool MenuScene::buildUpgradeElements() {
     }
     startButton_->setScale(0.65f);
     startButton_->setOpacity(230);
-    startButton_->setPosition(ScreenPoints::center.x,
+    // Right of the showcase vehicle (which stands in the middle), not over it.
+    const double startHalfW = double(startButton_->contentSize().width) * 0.65 / 2;
+    startButton_->setPosition(f(ScreenPoints::rm.x - 0.04 * W() - startHalfW),
                               f(y + h / 2 + scaledHalfH(startButton_) + 0.02 * H()));
     upgradeMenu_ = engine::Menu::create(
         {upgradeButtons_[0], upgradeButtons_[1], upgradeButtons_[2], upgradeButtons_[3], startButton_});
@@ -281,8 +283,9 @@ bool MenuScene::buildUpgradeElements() {
 }
 
 void MenuScene::placeTapHint() {
-    tapHint_->setPosition(f(ScreenPoints::tl.x + scaledHalfW(tapHint_)),
-                          f(ScreenPoints::tl.y - kTopBarHeight - scaledHalfH(tapHint_) - 0.01 * H()));
+    // Under the pick icon, on the open sky: the top left corner holds the background's moon.
+    tapHint_->setPosition(ScreenPoints::center.x,
+                          f(lockIcon_->position().y - halfH(lockIcon_) - scaledHalfH(tapHint_) - 0.015 * H()));
 }
 
 void MenuScene::placeCoinCounter() {

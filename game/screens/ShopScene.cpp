@@ -151,7 +151,7 @@ void ShopScene::initButtons() {
 
         const Handler handler = offerHandlers_[i];
         auto* button = engine::MenuItemSprite::createWithSpriteFrameNames(
-            "menu_upgrade_up.png", "menu_upgrade_down.png", {}, [this, handler](engine::MenuItem* item) { (this->*handler)(item); });
+            "menu_offer_up.png", "menu_offer_down.png", {}, [this, handler](engine::MenuItem* item) { (this->*handler)(item); });
         const double buttonX = ScreenPoints::rm.x - kButtonWidth * 0.5 - 0.01 * W;
         if (button) {
             button->setScaleX(toFloat(kButtonWidth / button->contentSize().width));
@@ -166,6 +166,9 @@ void ShopScene::initButtons() {
             if (isLike) {
                 caption->setPosition(toFloat(buttonX - kButtonWidth * 0.5 - 0.01 * W - captionWidth * 0.5), toFloat(midY));
                 if (engine::Sprite* like = engine::Sprite::createWithSpriteFrameName("fb.png")) {
+                    // inside the button, with a margin
+                    const double fit = kButtonHeight * 0.8 / std::max(1.0, double(like->contentSize().height));
+                    like->setScale(toFloat(std::min(1.0, fit)));
                     like->setPosition(toFloat(buttonX), toFloat(midY));
                     band->addChild(like, 2);
                 }

@@ -20,7 +20,7 @@ std::vector<engine::Label*> labelsOf(const engine::Node* row) {
 
 bool hasMark(const engine::Node* row) {
     for (engine::Label* label : labelsOf(row))
-        if (label->string() == "X") return true;
+        if (label->string() == AchiScene::kCompletedMark) return true;
     return false;
 }
 

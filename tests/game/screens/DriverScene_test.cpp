@@ -7,6 +7,7 @@
 #include "engine/render/Menu.h"
 #include "game/app/PlatformServices.h"
 #include "game/overlays/PopUp.h"
+#include "game/progress/LangManager.h"
 #include "tests/game/screens/InfoScreenFixture.h"
 
 namespace {
@@ -97,6 +98,21 @@ TEST_F(DriverSceneTest, StatisticsComeFromTheStore) {
     progress().a_updateOverallCoins(99);
     frames(2);
     EXPECT_EQ(screen->statisticValue(1), "12345");
+}
+
+TEST_F(DriverSceneTest, TimesAreShownInTheLanguageChosen) {
+    progress().a_updateOverallPlayTime(3723000);
+    const struct {
+        int lang;
+        const char* shown;
+    } cases[] = {{LangManager::LANG_DE, "1Std 2Min 3Sek"}, {LangManager::LANG_PL, "1godz 2min 3s"},
+                 {LangManager::LANG_EN, "1hr 2min 3sec"}};
+    for (const auto& c : cases) {
+        LangManager::getSharedLangManager()->setLang(c.lang);
+        DriverScene* screen = DriverScene::create();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->statisticValue(3), c.shown) << c.lang;
+    }
 }
 
 TEST_F(DriverSceneTest, AcceptingThePopUpSharesOrLogsInAndSharesByTheLoginState) {

@@ -387,8 +387,9 @@ TEST_F(MenuTest, ALanguageSwitchRenamesVehiclesLandscapesAndHints) {
     EXPECT_EQ(m->getLandscapeName(3), phrase("level_mountains"));
     EXPECT_EQ(m->getTapHint()->string(), phrase("tap_to_pick"));
     EXPECT_EQ(m->getFollowLabel()->string(), phrase("follow"));
-    EXPECT_FLOAT_EQ(m->getTapHint()->position().x,
-                    ScreenPoints::tl.x + m->getTapHint()->contentSize().width * m->getTapHint()->scale() / 2.f);
+    // Placed again for its new text: centred under the pick icon, clear of the top bar's corner.
+    EXPECT_FLOAT_EQ(m->getTapHint()->position().x, ScreenPoints::center.x);
+    EXPECT_LT(m->getTapHint()->position().y, m->getPickIcon()->position().y);
     m->playCallback(nullptr);
     EXPECT_EQ(m->getNameLabel()->string(), phrase("vehicle_jeep"));
 }
