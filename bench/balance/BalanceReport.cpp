@@ -221,6 +221,50 @@ void stepOptions(std::ostream& o) {
     }
 }
 
+// Each upgrade line alone, for the human-like driver on the forest: does distance rise (or hold) as the
+// line rises? The two fastest kinds' engine line is held back by the turn cap (the step table); their
+// other lines are what the garage sells them on.
+struct LineFigures {
+    int distance[4][4] = {};  // line, level index
+    int falls = 0;            // steps down of more than 5 %
+};
+const int kLineLevels[] = {0, 5, 10, 15};
+
+std::vector<LineFigures> upgradeLines(int jobs, const std::string& assets, int landscape) {
+    std::vector<RunSetup> setups;
+    for (int v = 0; v < balance::kVehicleCount; ++v)
+        for (int line = 0; line < 4; ++line)
+            for (int level : kLineLevels) {
+                RunSetup r = setupOf(landscape, v, 0, BotKind::HumanLike);
+                int* lines[] = {&r.upgrades.engine, &r.upgrades.suspension, &r.upgrades.tires, &r.upgrades.awd};
+                *lines[line] = level;
+                setups.push_back(r);
+            }
+    const std::vector<RunResult> results = runAll(setups, jobs, assets);
+    std::vector<LineFigures> out(balance::kVehicleCount);
+    for (int v = 0; v < balance::kVehicleCount; ++v)
+        for (int line = 0; line < 4; ++line)
+            for (int k = 0; k < 4; ++k) {
+                const int d = results[size_t((v * 4 + line) * 4 + k)].distance;
+                out[size_t(v)].distance[line][k] = d;
+                if (k > 0 && d < 0.95 * out[size_t(v)].distance[line][k - 1]) ++out[size_t(v)].falls;
+            }
+    return out;
+}
+
+void upgradeLineTable(std::ostream& o, const std::vector<LineFigures>& lines) {
+    o << "\n### Each upgrade line alone (others at 0), human-like driver on the forest: metres at levels 0 / 5 / 10 / 15"
+         "\n\n| vehicle | engine | suspension | tyres | 4wd | falls of over 5 % |\n|---|---|---|---|---|---|\n";
+    for (int v = 0; v < balance::kVehicleCount; ++v) {
+        o << "| " << balance::kVehicleNames[v] << " |";
+        for (int line = 0; line < 4; ++line) {
+            const int* d = lines[size_t(v)].distance[line];
+            o << ' ' << d[0] << " / " << d[1] << " / " << d[2] << " / " << d[3] << " |";
+        }
+        o << ' ' << lines[size_t(v)].falls << " |\n";
+    }
+}
+
 // All the shop's purchases, cheapest first: landscapes, vehicles (the jeep is owned from the start), and
 // every upgrade level of every vehicle.
 std::vector<std::pair<long, std::string>> shop() {
@@ -513,6 +557,7 @@ int main(int argc, char** argv) {
     report << "## Balance report\n";
     const Sweep s = sweep(jobs, assets);
     distanceTables(report, s);
+    upgradeLineTable(report, upgradeLines(jobs, assets, 0));
     planetAndWheelies(report, s);
     {
         // The bare vehicles need the content loaded in this process too.
