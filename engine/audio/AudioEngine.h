@@ -1,6 +1,6 @@
 #pragma once
 // The game's one way to make sound. The shared engine opens OpenAL on first use and falls back to the
-// silent, recording NullAudioBackend when no device opens; a host or a test may choose the backend
+// silent NullAudioBackend when no device opens; a host or a test may choose the backend
 // first with setBackendFactory. Engine thread only.
 
 #include <functional>

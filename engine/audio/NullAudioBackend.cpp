@@ -10,6 +10,11 @@ NullAudioBackend::~NullAudioBackend() { record(AudioCall::Op::End); }
 
 AudioCall& NullAudioBackend::record(AudioCall::Op op, EffectId id, std::string file) {
     AudioCall call{op, std::move(file), id, {}, 0.f};
+    if (!log_) {
+        unrecorded_ = std::move(call);
+        return unrecorded_;
+    }
+    if (log_->size() >= kMaxCalls) log_->erase(log_->begin(), log_->begin() + kMaxCalls / 4);
     return log_->emplace_back(std::move(call));
 }
 

@@ -1,7 +1,11 @@
 #pragma once
-// A silent backend that records every call, used headless and when no sound device opens. The log is
-// shared so that a test can still read it after the engine (and with it this backend) has ended.
+// A silent backend, used headless and when no sound device opens. Given a log (tests), it records every
+// call into it; the log is shared so that a test can still read it after the engine (and with it this
+// backend) has ended. Without one it records nothing: a game that runs for hours sets the engine pitch
+// every frame, and a log nobody reads would grow without end. A log is bounded too: past kMaxCalls the
+// oldest quarter is dropped, so a long soak that keeps a log stays within a few megabytes.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +32,9 @@ using AudioCallLog = std::vector<AudioCall>;
 
 class NullAudioBackend final : public AudioBackend {
 public:
-    explicit NullAudioBackend(std::shared_ptr<AudioCallLog> log = std::make_shared<AudioCallLog>());
+    static constexpr size_t kMaxCalls = 1 << 16;
+
+    explicit NullAudioBackend(std::shared_ptr<AudioCallLog> log = nullptr);
     ~NullAudioBackend() override;
 
     const std::shared_ptr<AudioCallLog>& log() const { return log_; }
@@ -64,6 +70,7 @@ private:
         bool paused = false;
     };
     std::shared_ptr<AudioCallLog> log_;
+    AudioCall unrecorded_{};  // what record() hands back when there is no log
     std::map<EffectId, Effect> effects_;
     EffectId nextId_ = 1;
     bool musicPlaying_ = false;

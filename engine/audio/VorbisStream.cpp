@@ -23,6 +23,8 @@ struct VorbisStream::Impl {
         if (size == 0) return 0;
         const size_t left = impl->bytes->size() - impl->cursor;
         const size_t items = std::min(count, left / size);
+        // An empty file has no buffer at all: memcpy from its null data is undefined even for 0 bytes.
+        if (items == 0) return 0;
         std::memcpy(dst, impl->bytes->data() + impl->cursor, items * size);
         impl->cursor += items * size;
         return items;

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <vector>
+
 #include "engine/core/EventLog.h"
 
 namespace engine {
@@ -9,6 +12,7 @@ namespace {
 
 std::mutex sharedMutex;
 std::unique_ptr<KeyValueStore> sharedStore;
+std::atomic<KeyValueStore::CommitObserver> commitObserver{nullptr};
 
 // Binding with an explicit length keeps keys and values exactly as given, NUL bytes included.
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -31,14 +35,11 @@ private:
     sqlite3_stmt* statement_;
 };
 
-// Hosts and end-to-end tests watch progress being saved through the event log.
-void logWrite(std::string_view key, Json::Value value) {
-    if (!EventLog::isEnabled())
-        return;
+Json::Value writeFields(std::string_view key, Json::Value value) {
     Json::Value fields(Json::objectValue);
     fields["key"] = Json::Value(key.data(), key.data() + key.size());
     fields["value"] = std::move(value);
-    EventLog::emit("store_write", fields);
+    return fields;
 }
 
 }  // namespace
@@ -137,15 +138,129 @@ bool KeyValueStore::write(std::string_view key, const int64_t* integer, const st
     std::lock_guard lock(mutex_);
     if (!db_)
         return fail("write");
-    StatementUse use(upsert_);
-    int rc = bindText(upsert_, 1, key);
-    if (rc == SQLITE_OK)
-        rc = integer ? sqlite3_bind_int64(upsert_, 2, *integer) : bindText(upsert_, 2, *text);
-    if (rc != SQLITE_OK)
-        return fail("write");
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
-        return fail("write");
+    if (transactionFailed_) {
+        lastError_ = "write failed: its transaction could not be started";
+        return false;
+    }
+    {
+        StatementUse use(upsert_);
+        int rc = bindText(upsert_, 1, key);
+        if (rc == SQLITE_OK)
+            rc = integer ? sqlite3_bind_int64(upsert_, 2, *integer) : bindText(upsert_, 2, *text);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(upsert_) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        if (rc != SQLITE_OK) {
+            // A transaction missing one of its sets must not commit the others.
+            if (transactionDepth_ > 0)
+                transactionFailed_ = true;
+            return fail("write");
+        }
+    }
+    Json::Value value = integer ? (isBoolWrite_ ? Json::Value(*integer != 0) : Json::Value(static_cast<Json::Int64>(*integer)))
+                                : Json::Value(text->data(), text->data() + text->size());
+    noteWrite(key, std::move(value));
     return true;
+}
+
+void KeyValueStore::noteWrite(std::string_view key, Json::Value value) {
+    if (transactionDepth_ == 0) {
+        committed();
+        if (EventLog::isEnabled())
+            EventLog::emit("store_write", writeFields(key, std::move(value)));
+    } else if (EventLog::isEnabled()) {
+        // Reported once the transaction commits; dropped with it if it does not.
+        pendingWrites_.push_back(writeFields(key, std::move(value)));
+    }
+}
+
+void KeyValueStore::committed() {
+    ++commits_;
+    if (CommitObserver observer = commitObserver.load())
+        observer(commits_);
+    // The lock is recursive: the listener may read the store from this thread.
+    if (commitListener_)
+        commitListener_();
+}
+
+bool KeyValueStore::exec(const char* sql, const char* what) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(what);
+    return true;
+}
+
+uint64_t KeyValueStore::commitCount() const {
+    std::lock_guard lock(mutex_);
+    return commits_;
+}
+
+void KeyValueStore::setCommitObserver(CommitObserver observer) { commitObserver.store(observer); }
+
+// --- transactions
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store), lock_(store.mutex_) {
+    depth_ = ++store_.transactionDepth_;
+    pendingMark_ = store_.pendingWrites_.size();
+    if (!store_.db_) {
+        store_.fail("transaction");
+        store_.transactionFailed_ = true;
+        return;
+    }
+    if (store_.transactionFailed_)
+        return;
+    // IMMEDIATE takes the write lock now (waiting out another writer), so that what the transaction
+    // reads stays true until it commits.
+    const std::string sql = depth_ == 1 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT s" + std::to_string(depth_);
+    active_ = store_.exec(sql.c_str(), "begin transaction");
+    if (!active_)
+        store_.transactionFailed_ = true;
+}
+
+KeyValueStore::Transaction::~Transaction() { end(false); }
+
+bool KeyValueStore::Transaction::commit() {
+    if (!active_) {
+        end(false);
+        return false;
+    }
+    end(true);
+    return committed_;
+}
+
+void KeyValueStore::Transaction::end(bool keep) {
+    if (ended_)
+        return;
+    ended_ = true;
+    KeyValueStore& s = store_;
+    if (active_) {
+        const std::string savepoint = "s" + std::to_string(depth_);
+        if (depth_ == 1) {
+            if (keep && !s.transactionFailed_ && s.exec("COMMIT", "commit")) {
+                committed_ = true;
+            } else {
+                s.exec("ROLLBACK", "rollback");
+            }
+        } else if (keep) {
+            committed_ = s.exec(("RELEASE " + savepoint).c_str(), "commit");
+        } else {
+            s.exec(("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).c_str(), "rollback");
+        }
+    }
+    if (!committed_ && s.pendingWrites_.size() > pendingMark_)
+        s.pendingWrites_.resize(pendingMark_);
+    --s.transactionDepth_;
+    if (depth_ == 1) {
+        const bool failed = s.transactionFailed_;
+        s.transactionFailed_ = false;
+        std::vector<Json::Value> writes = std::move(s.pendingWrites_);
+        s.pendingWrites_.clear();
+        if (committed_ && !failed) {
+            s.committed();
+            for (const Json::Value& fields : writes)
+                EventLog::emit("store_write", fields);
+        } else {
+            committed_ = false;
+        }
+    }
 }
 
 bool KeyValueStore::getBool(std::string_view key, bool fallback) const {
@@ -169,40 +284,34 @@ bool KeyValueStore::contains(std::string_view key) const {
 
 bool KeyValueStore::setBool(std::string_view key, bool value) {
     const int64_t stored = value ? 1 : 0;
-    if (!write(key, &stored, nullptr))
-        return false;
-    logWrite(key, Json::Value(value));
-    committed();
-    return true;
+    std::lock_guard lock(mutex_);
+    isBoolWrite_ = true;
+    const bool ok = write(key, &stored, nullptr);
+    isBoolWrite_ = false;
+    return ok;
 }
 
-bool KeyValueStore::setInt(std::string_view key, int64_t value) {
-    if (!write(key, &value, nullptr))
-        return false;
-    logWrite(key, Json::Value(static_cast<Json::Int64>(value)));
-    committed();
-    return true;
-}
+bool KeyValueStore::setInt(std::string_view key, int64_t value) { return write(key, &value, nullptr); }
 
-bool KeyValueStore::setString(std::string_view key, std::string_view value) {
-    if (!write(key, nullptr, &value))
-        return false;
-    logWrite(key, Json::Value(value.data(), value.data() + value.size()));
-    committed();
-    return true;
-}
+bool KeyValueStore::setString(std::string_view key, std::string_view value) { return write(key, nullptr, &value); }
 
 bool KeyValueStore::remove(std::string_view key) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!db_)
-            return fail("remove");
-        StatementUse use(delete_);
-        if (bindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE)
-            return fail("remove");
-        logWrite(key, Json::Value(Json::nullValue));
+    std::lock_guard lock(mutex_);
+    if (!db_)
+        return fail("remove");
+    if (transactionFailed_) {
+        lastError_ = "remove failed: its transaction could not be started";
+        return false;
     }
-    committed();
+    {
+        StatementUse use(delete_);
+        if (bindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE) {
+            if (transactionDepth_ > 0)
+                transactionFailed_ = true;
+            return fail("remove");
+        }
+    }
+    noteWrite(key, Json::Value(Json::nullValue));
     return true;
 }
 

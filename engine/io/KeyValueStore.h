@@ -11,7 +11,15 @@
 // TEXT. A getter returns its default when the key is absent or holds another type (a bool reads any
 // non-zero integer as true, and getInt reads a stored bool as 0 or 1).
 //
+// Several sets that belong together (a purchase: the unlock and the price) go in one Transaction: they
+// are committed together, durably, or not at all, and a process killed half-way leaves none of them.
+// Transactions nest: an inner one is a savepoint inside the outer one, and only the outermost commit
+// reaches the disk. While a transaction is open, gets see its own uncommitted sets, and other threads'
+// calls wait for it to end; another process's writes are seen again by the first get after it.
+//
 // Methods may be called from several threads; one connection serves them in turn.
+
+#include <json/value.h>
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -53,13 +62,48 @@ public:
     std::string lastError() const;
 
     // Called on the committing thread after each change that reached the file (a set or remove that
-    // succeeded), outside the store's lock, so it may read the store. A host whose file lives in memory
+    // succeeded outside a transaction, or a whole outermost transaction, once), while that thread still
+    // holds the store's recursive lock: it may read the store, other threads wait. A host whose file lives in memory
     // until it copies it out (a web page's IndexedDB) saves there. Set it before other threads use the
     // store; an empty function removes it.
     void setCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
 
     // How long a get or set waits for another connection's write lock before it gives up.
     static constexpr int kBusyTimeoutMs = 5000;
+
+    // A scope of sets kept whole. commit() makes them durable (or, nested, part of the outer one);
+    // leaving the scope without commit() rolls back every set made in it. A transaction that cannot start
+    // (a closed store, a database locked past the busy timeout) lets every set inside it fail.
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        bool active() const { return active_; }
+        // True once the sets are committed; false (with lastError() set) when the commit failed, in
+        // which case they are rolled back.
+        bool commit();
+
+    private:
+        void end(bool keep);
+
+        KeyValueStore& store_;
+        std::unique_lock<std::recursive_mutex> lock_;
+        int depth_ = 0;  // 1 for the outermost
+        size_t pendingMark_ = 0;  // event-log lines of the writes made before this scope
+        bool active_ = false;
+        bool ended_ = false;
+        bool committed_ = false;
+    };
+
+    // Durable commits made so far by this store object: one per set or remove outside a transaction,
+    // one per outermost transaction that commits. Tests that kill a process at every commit boundary
+    // count with it and stop the process from the observer, which runs after each durable commit.
+    uint64_t commitCount() const;
+    using CommitObserver = void (*)(uint64_t commitCount);
+    static void setCommitObserver(CommitObserver observer);
 
     // The process-wide store the game uses. The host opens it on the path it chooses before the game
     // starts; until then shared() is an in-memory store, so that nothing crashes and nothing lands in a
@@ -80,14 +124,20 @@ private:
     Row read(std::string_view key) const;
     bool write(std::string_view key, const int64_t* integer, const std::string_view* text);
     bool fail(const char* what) const;  // records sqlite's message; always false
-    void committed() const {
-        if (commitListener_) commitListener_();
-    }
+    bool exec(const char* sql, const char* what);
+    void noteWrite(std::string_view key, Json::Value value);  // after a successful set or remove
+    void committed();  // counts a durable commit and tells the observer
 
     std::string path_;
     std::string openError_;
     mutable std::string lastError_;
-    mutable std::mutex mutex_;
+    // Recursive: a transaction holds it for its whole life, and the sets inside take it again.
+    mutable std::recursive_mutex mutex_;
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;  // a savepoint of the open transaction could not be made
+    uint64_t commits_ = 0;
+    bool isBoolWrite_ = false;  // the event log shows a bool set as true/false, not 1/0
+    std::vector<Json::Value> pendingWrites_;  // event-log fields of the open transaction's writes
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

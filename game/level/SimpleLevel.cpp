@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Warning.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/PhysicsDebugDraw.h"
 #include "engine/render/SpriteBatch.h"
@@ -200,6 +201,10 @@ void SimpleLevel::onExitTransitionDidStart() {
 void SimpleLevel::creditRun() {
     if (credited_) return;
     credited_ = true;
+    if (physicsBroken_) {
+        engine::EventLog::emit("run_not_credited", {{"reason", "physics_not_finite"}});
+        return;
+    }
     if (recordBeaten_) gameManager_->setRecord(distance_);
     gameManager_->addCoins(static_cast<uint32_t>(runCoins_));
     gameManager_->addStarsToActiveLevel(collectedStarIds_);
@@ -235,6 +240,10 @@ void SimpleLevel::update(float dt) {
         world_->Step(kStep, kVelocityIterations, kPositionIterations);
     }
     world_->ClearForces();
+    if (!chassisIsSound()) {
+        dropBrokenRun();
+        return;
+    }
     partialRenderStep(stepAccumulator_ / kStep);
     if (chunkLoading_) completeStreamedChunk();
     updateDistanceAndMultiplier();
@@ -242,6 +251,27 @@ void SimpleLevel::update(float dt) {
     handleAchievements(dt);
     if (vehicle_) groundLayer_->setCarPos(chassisPosition().x);
     checkStreamingThresholds();
+}
+
+// Distances are whole metres in an int; anything farther than this is a broken world, not a drive.
+constexpr float kFarthestSoundMetres = 1.0e9f;
+
+bool SimpleLevel::chassisIsSound() const {
+    const b2Vec2 p = chassisPosition();
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kFarthestSoundMetres &&
+           std::fabs(p.y) < kFarthestSoundMetres;
+}
+
+// The world can no longer be trusted (a vehicle tuned past what the solver takes, say): stop stepping it
+// at once, end the run as a crash would, and credit nothing from it.
+void SimpleLevel::dropBrokenRun() {
+    if (physicsBroken_) return;
+    physicsBroken_ = true;
+    unscheduleUpdate();
+    engine::warn("run dropped: the vehicle's position is no longer a finite number (landscape " +
+                 std::to_string(gameManager_->getActiveLevelID()) + ", vehicle " +
+                 std::to_string(gameManager_->getActiveVehicleID()) + "); nothing of it is credited");
+    finishGame();
 }
 
 b2Vec2 SimpleLevel::chassisPosition() const {

@@ -199,6 +199,8 @@ private:
     b2Vec2 chassisPosition() const;
     void creditRun();
     void pressPedal(const engine::Touch& touch, bool down);
+    bool chassisIsSound() const;
+    void dropBrokenRun();
     void dressPickup(class PhysicSprite* sprite, b2Body* body);
     void dressCoin(b2Body* body);
     void dressClock(b2Body* body);
@@ -251,6 +253,7 @@ private:
     bool finished_ = false;
     bool entered_ = false;
     bool credited_ = false;
+    bool physicsBroken_ = false;  // the chassis left the numbers: the run ends and is never credited
 
     // Last, so that a worker still preparing is joined before the values and world it reads go.
     ChunkPreparer chunkPreparer_;

@@ -2,6 +2,9 @@
 
 #include "game/progress/GameManager.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Thresholds: a key completes when its value is strictly greater than the number beside it.
@@ -33,6 +36,14 @@ const std::vector<std::pair<const char*, uint64_t>> kLifetimePlayTime = {
     {"a_play_time_10min", 599999u}, {"a_play_time_30min", 1799999u}, {"a_play_time_1h", 3599999u},
     {"a_play_time_2h", 7199999u},   {"a_play_time_10h", 35999999u},
 };
+
+// Lifetime totals come from the store, which a cloud copy or a damaged file may have filled with
+// anything of the type's range: they stop at the top of it rather than wrap round to nearly nothing.
+template <class T>
+T saturatingAdd(T total, T more) {
+    const T sum = static_cast<T>(total + more);
+    return sum < total ? std::numeric_limits<T>::max() : sum;
+}
 
 constexpr const char* kOneRunDistancePrefix = "a_reach_4000m_map";
 constexpr int32_t kOneRunDistance = 3999;
@@ -69,10 +80,10 @@ void AchievementListener::checkGroup(const std::vector<std::pair<const char*, Va
 std::vector<std::string> AchievementListener::update(int32_t runDistance, uint32_t runCoins, int32_t runStars,
                                                      int32_t jumpSeconds, uint32_t runAirSeconds,
                                                      int32_t frameMilliseconds) {
-    distanceNow_ = distanceAtStart_ + static_cast<uint32_t>(runDistance);
-    coinsNow_ = coinsAtStart_ + runCoins;
-    airTimeNow_ = airTimeAtStart_ + runAirSeconds;
-    playTimeNow_ += static_cast<uint64_t>(static_cast<int64_t>(frameMilliseconds));
+    distanceNow_ = saturatingAdd(distanceAtStart_, static_cast<uint32_t>(std::max(runDistance, 0)));
+    coinsNow_ = saturatingAdd(coinsAtStart_, runCoins);
+    airTimeNow_ = saturatingAdd(airTimeAtStart_, runAirSeconds);
+    playTimeNow_ = saturatingAdd(playTimeNow_, static_cast<uint64_t>(std::max(frameMilliseconds, 0)));
 
     std::vector<std::string> result;
     checkGroup(kLifetimeDistance, distanceNow_, result);

@@ -39,10 +39,15 @@ void writeNumber(const std::string& key, T value) {
 
 constexpr int kMaxUpgradeLevel = 15;
 
-int readLevel(int vehicle, const char* suffix) {
-    int64_t stored = store().getInt(idKey(vehicle, suffix), 0);
-    return static_cast<int>(std::min<int64_t>(stored, kMaxUpgradeLevel));
+// A stored integer comes from outside (a cloud copy, an old version, a damaged file): it is brought into
+// the range its readers can do arithmetic with while it is still 64 bits wide, never narrowed first.
+int readClampedInt(const std::string& key, int64_t low, int64_t high) {
+    return static_cast<int>(std::clamp<int64_t>(store().getInt(key, 0), low, high));
 }
+
+int readLevel(int vehicle, const char* suffix) { return readClampedInt(idKey(vehicle, suffix), 0, kMaxUpgradeLevel); }
+
+constexpr int kLastVehicleId = 7;
 
 constexpr const char* kAchievementsFile = "achievements/achievements.plist";
 constexpr const char* kAchievementOrderFile = "achievements/keys.plist";
@@ -119,8 +124,13 @@ void GameManager::stopMusic() { engine::AudioEngine::shared().stopMusic(); }
 uint32_t GameManager::getCoins() const { return readNumber<uint32_t>("COINS"); }
 
 void GameManager::addCoins(uint32_t amount) {
-    // Unsigned arithmetic wraps modulo 2^32, which is how a two's-complement price subtracts.
-    writeNumber<uint32_t>("COINS", getCoins() + amount);
+    // Unsigned arithmetic wraps modulo 2^32, which is how a two's-complement price subtracts. A grant
+    // (anything below 2^31; no price comes near it) that would wrap past the top stops there instead, so
+    // that a reward on a full purse never leaves it nearly empty.
+    const uint32_t balance = getCoins();
+    uint32_t next = balance + amount;
+    if (amount < 0x80000000u && next < balance) next = std::numeric_limits<uint32_t>::max();
+    writeNumber<uint32_t>("COINS", next);
 }
 
 // --- upgrades ----------------------------------------------------------------------------------------
@@ -146,7 +156,8 @@ void GameManager::setRecord(int distance) {
 }
 
 int GameManager::getRecordVehicleID(int level) const {
-    return static_cast<int>(store().getInt(idKey(level, "recordVehicle"), 0));
+    const int64_t stored = store().getInt(idKey(level, "recordVehicle"), 0);
+    return stored >= 0 && stored <= kLastVehicleId ? static_cast<int>(stored) : 0;
 }
 
 // --- unlocks -----------------------------------------------------------------------------------------
@@ -203,9 +214,12 @@ void GameManager::a_updateOverallPlayTime(uint64_t total) { writeNumber<uint64_t
 uint32_t GameManager::a_getOverallFlyTime() const { return readNumber<uint32_t>("a_overall_fly_time_state"); }
 void GameManager::a_updateOverallFlyTime(uint32_t total) { writeNumber<uint32_t>("a_overall_fly_time_state", total); }
 int GameManager::a_getOverallUpgrades() const {
-    return static_cast<int>(store().getInt("a_overall_upgrades_state", 0));
+    return readClampedInt("a_overall_upgrades_state", 0, std::numeric_limits<int>::max());
 }
-void GameManager::a_updateOverallUpgrades() { store().setInt("a_overall_upgrades_state", a_getOverallUpgrades() + 1); }
+void GameManager::a_updateOverallUpgrades() {
+    const int count = a_getOverallUpgrades();
+    store().setInt("a_overall_upgrades_state", count == std::numeric_limits<int>::max() ? count : count + 1);
+}
 
 // --- achievements ------------------------------------------------------------------------------------
 

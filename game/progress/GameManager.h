@@ -56,9 +56,10 @@ public:
 
     // Coins. Spending passes the two's complement of the price.
     uint32_t getCoins() const;
+    // A grant that would pass 2^32 - 1 stops there.
     void addCoins(uint32_t amount);
 
-    // Upgrades: 0 to 15 per vehicle and line; a stored value above 15 reads as 15.
+    // Upgrades: 0 to 15 per vehicle and line; a stored value outside reads as the nearer end.
     int getEngineLevel(int vehicle) const;
     int getSuspLevel(int vehicle) const;
     int getTiresLevel(int vehicle) const;

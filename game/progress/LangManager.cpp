@@ -1,5 +1,8 @@
 #include "game/progress/LangManager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/PropertyList.h"
 
@@ -39,10 +42,18 @@ LangManager::LangManager() { setDefaultLang(); }
 LangManager::~LangManager() = default;
 
 int LangManager::getLang() const {
-    return static_cast<int>(engine::KeyValueStore::shared().getInt(kStoreKey, LANG_EN));
+    const int64_t stored = engine::KeyValueStore::shared().getInt(kStoreKey, LANG_EN);
+    return stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()
+               ? static_cast<int>(stored)
+               : 0;
 }
 
-void LangManager::setDefaultLang() { setLang(getLang()); }
+int LangManager::shownLang() const {
+    const int id = getLang();
+    return isLanguage(id) ? id : LANG_EN;
+}
+
+void LangManager::setDefaultLang() { setLang(shownLang()); }
 
 void LangManager::setLang(int id) {
     if (isLanguage(id)) fillTheDict(kLanguages[id - 1].file);
@@ -57,8 +68,9 @@ void LangManager::fillTheDict(const std::string& path) {
 }
 
 void LangManager::switchLang() {
-    int next = getLang() + 1;
-    if (next > LANG_COUNT || next < LANG_EN) next = LANG_EN;
+    const int stored = getLang();
+    // Compared before adding: a stored INT_MAX must not overflow on its way to being repaired.
+    const int next = stored >= LANG_EN && stored < LANG_COUNT ? stored + 1 : LANG_EN;
     engine::KeyValueStore::shared().setInt(kStoreKey, next);
     setLang(next);
 }
@@ -70,6 +82,5 @@ const char* LangManager::getPhrase(const std::string& key) {
 }
 
 const char* LangManager::getFlagName() const {
-    int id = getLang();
-    return isLanguage(id) ? kLanguages[id - 1].flag : "";
+    return kLanguages[shownLang() - 1].flag;
 }

@@ -17,6 +17,8 @@ public:
 
     virtual ~LangManager();
 
+    // The stored id, 0 when what is stored is not an int at all. An id outside 1 to 3 (a cloud copy, a
+    // damaged file) is shown as English and repaired by the next switch, which stores 1.
     int getLang() const;
     void setDefaultLang();
     // Loads language 1 to 3; any other id leaves the current dictionary as it is. Does not store the choice.
@@ -27,11 +29,12 @@ public:
     // Valid until the next language switch. A key the dictionary lacks (or any key while no dictionary is
     // loaded) answers the key itself, so a missing text shows as its key.
     const char* getPhrase(const std::string& key);
-    // The flag frame of the stored language, or an empty name outside 1 to 3.
+    // The flag frame of the language shown: English's for a stored id outside 1 to 3.
     const char* getFlagName() const;
 
 private:
     LangManager();
+    int shownLang() const;
 
     std::unordered_map<std::string, std::string> phrases_;
     std::unordered_map<std::string, std::string> missing_;  // keeps returned keys alive

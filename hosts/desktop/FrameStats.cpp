@@ -10,7 +10,15 @@
 namespace host {
 
 void FrameStats::addFrame(double cpuMilliseconds, size_t drawCalls) {
-    cpuMs_.push_back(cpuMilliseconds);
+    ++frames_;
+    cpuMax_ = frames_ == 1 ? cpuMilliseconds : std::max(cpuMax_, cpuMilliseconds);
+    if (cpuMs_.size() < kReservoirSize) {
+        cpuMs_.push_back(cpuMilliseconds);
+    } else {
+        // Each of the frames so far stays in the reservoir with the same chance, kReservoirSize / frames_.
+        const size_t slot = std::uniform_int_distribution<size_t>(0, frames_ - 1)(random_);
+        if (slot < kReservoirSize) cpuMs_[slot] = cpuMilliseconds;
+    }
     drawCallsTotal_ += drawCalls;
     drawCallsMax_ = std::max(drawCallsMax_, drawCalls);
 }
@@ -24,9 +32,9 @@ double FrameStats::cpuPercentile(double p) const {
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
-double FrameStats::cpuMax() const { return cpuMs_.empty() ? 0 : *std::max_element(cpuMs_.begin(), cpuMs_.end()); }
+double FrameStats::cpuMax() const { return cpuMax_; }
 
-double FrameStats::drawCallsMean() const { return cpuMs_.empty() ? 0 : double(drawCallsTotal_) / double(cpuMs_.size()); }
+double FrameStats::drawCallsMean() const { return frames_ == 0 ? 0 : double(drawCallsTotal_) / double(frames_); }
 
 size_t FrameStats::drawCallsMax() const { return drawCallsMax_; }
 

@@ -52,7 +52,7 @@ bool RunSession::endFrame(double dt, double cpuMilliseconds, size_t drawCalls, c
     // Fixed frames count time as frames / 60, so "at 0.25" falls exactly on frame 15 and sums of 1/60
     // never drift past a script time.
     gameTime_ = headless_ ? double(frames_) / kHeadlessFramesPerSecond : gameTime_ + dt;
-    stats_.addFrame(cpuMilliseconds, drawCalls);
+    if (options_.stats) stats_.addFrame(cpuMilliseconds, drawCalls);
     for (const std::string& path : host_.takeScreenshotRequests()) {
         std::error_code ec;
         const auto folder = std::filesystem::path(path).parent_path();

@@ -54,6 +54,17 @@ TEST(FrameStats, PercentilesMeansAndTheJsonLine) {
               "{\"frames\":100,\"game_seconds\":1.500,\"wall_seconds\":0.250,"
               "\"cpu_ms\":{\"p50\":50.000,\"p99\":99.000,\"max\":100.000},"
               "\"draw_calls\":{\"mean\":4.50,\"max\":9},\"peak_rss_kb\":4096}");
+    // A long run keeps a bounded sample whose percentiles still stand for every frame: a million frames
+    // of 1..1000 ms evenly, one slow frame among them.
+    host::FrameStats longRun;
+    for (int i = 0; i < 1000000; ++i) longRun.addFrame(i == 777777 ? 5000.0 : double(1 + i % 1000), 3);
+    EXPECT_EQ(longRun.frames(), 1000000u);
+    EXPECT_EQ(longRun.samplesKept(), host::FrameStats::kReservoirSize);
+    EXPECT_NEAR(longRun.cpuPercentile(50), 500, 30);
+    EXPECT_NEAR(longRun.cpuPercentile(99), 990, 10);
+    EXPECT_DOUBLE_EQ(longRun.cpuMax(), 5000);
+    EXPECT_DOUBLE_EQ(longRun.drawCallsMean(), 3);
+
     host::FrameStats empty;
     EXPECT_DOUBLE_EQ(empty.cpuPercentile(99), 0);
     EXPECT_GT(host::FrameStats::peakRssKb(), 0);

@@ -137,3 +137,23 @@ TEST(SharedAudioEngine, UsesTheFactoryAndStartsAnewAfterEnd) {
     AudioEngine::end();
     AudioEngine::setBackendFactory({});
 }
+
+TEST(NullAudioBackend, KeepsABoundedLogOnlyWhenGivenOne) {
+    // Without a log nothing is kept, yet the backend still answers as a silent device would.
+    NullAudioBackend quiet;
+    EXPECT_EQ(quiet.log(), nullptr);
+    const auto hum = quiet.playEffect("sounds/engine.ogg", engine::EffectParams{true, 1.f, 0.f, 1.f});
+    for (int frame = 0; frame < 1000; ++frame) quiet.setEffectPitch(hum, 1.f + frame * 1e-3f);
+    EXPECT_TRUE(quiet.isEffectPlaying(hum));
+
+    // A pitch every frame for well over an hour at 60 frames a second: the log stays bounded and keeps
+    // the latest calls.
+    auto log = std::make_shared<AudioCallLog>();
+    NullAudioBackend recording(log);
+    const auto id = recording.playEffect("sounds/engine.ogg", engine::EffectParams{true, 1.f, 0.f, 1.f});
+    for (int frame = 0; frame < 300000; ++frame) recording.setEffectPitch(id, float(frame));
+    EXPECT_LE(log->size(), NullAudioBackend::kMaxCalls);
+    EXPECT_GE(log->size(), NullAudioBackend::kMaxCalls / 2);
+    EXPECT_EQ(log->back().op, Op::SetEffectPitch);
+    EXPECT_FLOAT_EQ(log->back().params.pitch, 299999.f);
+}

@@ -48,6 +48,9 @@ TEST(VorbisStream, RejectsWhatItCannotPlay) {
     EXPECT_FALSE(VorbisStream::decodeAll(nullptr, &error));
     EXPECT_FALSE(VorbisStream::decodeAll(std::make_shared<AudioBytes>(AudioBytes{'R', 'I', 'F', 'F', 0, 0}), &error));
     EXPECT_EQ(error, "not an Ogg Vorbis stream");
+    // An empty file (zero bytes, no buffer behind it) is refused the same way.
+    EXPECT_FALSE(VorbisStream::decodeAll(std::make_shared<AudioBytes>(), &error));
+    EXPECT_EQ(error, "not an Ogg Vorbis stream");
     EXPECT_FALSE(VorbisStream::open(tone(3, 8000, 0.1), &error));
     EXPECT_EQ(error, "only mono and stereo are supported");
 

@@ -208,6 +208,92 @@ TEST(KeyValueStore, CommitListenerHearsEachCommittedChangeOnce) {
     store.setCommitListener({});
     EXPECT_TRUE(store.setInt("RECORD", 300));
     EXPECT_EQ(seen.size(), 4u);
+TEST(KeyValueStoreTransaction, CommitsWholeRollsBackWholeAndNests) {
+    TempFolder temp;
+    const std::string path = (temp.path() / "store.db").string();
+    KeyValueStore store(path);
+    ASSERT_TRUE(store.isOpen());
+    OutsideWriter reader(path);  // another connection sees only what is committed
+    std::ostringstream log;
+    engine::EventLog::setStream(&log);
+    const uint64_t before = store.commitCount();
+    {
+        KeyValueStore::Transaction purchase(store);
+        ASSERT_TRUE(purchase.active());
+        EXPECT_TRUE(store.setBool("2vehicle_unlocked", true));
+        EXPECT_TRUE(store.setString("COINS", "100"));
+        EXPECT_TRUE(store.getBool("2vehicle_unlocked")) << "its own sets are seen inside it";
+        EXPECT_EQ(KeyValueStore(path).getString("COINS", "none"), "none") << "nothing is seen outside yet";
+        {
+            KeyValueStore::Transaction reward(store);  // nested, committed into the outer one
+            EXPECT_TRUE(store.setBool("a_buy_monstertruck", true));
+            EXPECT_TRUE(reward.commit());
+        }
+        {
+            KeyValueStore::Transaction dropped(store);  // nested, left without a commit
+            EXPECT_TRUE(store.setInt("lost", 1));
+            store.remove("COINS");
+        }
+        EXPECT_FALSE(store.contains("lost"));
+        EXPECT_EQ(store.getString("COINS"), "100");
+        EXPECT_TRUE(log.str().empty()) << "nothing is reported before the commit";
+        EXPECT_EQ(store.commitCount(), before);
+        EXPECT_TRUE(purchase.commit());
+    }
+    EXPECT_EQ(store.commitCount(), before + 1) << "one durable commit for the whole step";
+    KeyValueStore fresh(path);
+    EXPECT_TRUE(fresh.getBool("2vehicle_unlocked"));
+    EXPECT_TRUE(fresh.getBool("a_buy_monstertruck"));
+    EXPECT_EQ(fresh.getString("COINS"), "100");
+    EXPECT_FALSE(fresh.contains("lost"));
+    const std::string reported = log.str();
+    EXPECT_NE(reported.find("a_buy_monstertruck"), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("lost"), std::string::npos) << reported;
+
+    // Left without a commit, nothing of it stays or is reported.
+    log.str("");
+    {
+        KeyValueStore::Transaction abandoned(store);
+        store.setString("COINS", "0");
+        store.setBool("3vehicle_unlocked", true);
+    }
+    EXPECT_EQ(store.getString("COINS"), "100");
+    EXPECT_FALSE(store.contains("3vehicle_unlocked"));
+    EXPECT_TRUE(log.str().empty()) << log.str();
+    engine::EventLog::setStream(nullptr);
+
+    // An outside writer is seen by the next get after a transaction, and by the next one inside.
+    reader.exec("INSERT OR REPLACE INTO store(key, value) VALUES('COINS', '555')");
+    EXPECT_EQ(store.getString("COINS"), "555");
+    {
+        KeyValueStore::Transaction step(store);
+        EXPECT_EQ(store.getString("COINS"), "555");
+    }
+}
+
+TEST(KeyValueStoreTransaction, FailsWholeWhenItCannotStartAndOtherThreadsWaitForIt) {
+    TempFolder temp;
+    const std::string path = (temp.path() / "store.db").string();
+    KeyValueStore closed((temp.path() / "missing/store.db").string());
+    {
+        KeyValueStore::Transaction step(closed);
+        EXPECT_FALSE(step.active());
+        EXPECT_FALSE(closed.setInt("k", 1));
+        EXPECT_FALSE(step.commit());
+    }
+
+    KeyValueStore store(path);
+    std::thread other;
+    {
+        KeyValueStore::Transaction step(store);
+        store.setInt("a", 1);
+        other = std::thread([&] { store.setInt("a", 2); });  // waits until the step has ended
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(store.getInt("a"), 1);
+        EXPECT_TRUE(step.commit());
+    }
+    other.join();
+    EXPECT_EQ(store.getInt("a"), 2);
 }
 
 TEST(KeyValueStore, SharedInstanceIsInMemoryUntilTheHostOpensIt) {

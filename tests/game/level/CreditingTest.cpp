@@ -4,6 +4,8 @@
 
 #include <json/reader.h>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/EventLog.h"
@@ -134,6 +136,40 @@ TEST_F(Crediting, TheEventLogTellsTheStartTheEndWithItsSummaryAndTheCredit) {
             EXPECT_EQ(credited[0]["record"].asInt(), 120);
         }
         EXPECT_EQ(eventsNamed(text, "run_not_credited").size(), restored ? 1u : 0u) << text;
+    }
+    engine::EventLog::setStream(nullptr);
+}
+
+
+TEST_F(Crediting, ARunWhoseChassisLeavesTheNumbersEndsWithOneWarningAndNoCredit) {
+    std::ostringstream log;
+    engine::EventLog::setStream(&log);
+    for (float broken : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3.0e9f}) {
+        log.str("");
+        TestLevel* run = startRun();
+        ASSERT_NE(run, nullptr);
+        placeAtDistance(*run->getVehicle(), 120);
+        frames(1);
+        bringToChassis(pickupBody(SimpleLevel::kCoinTag));
+        frames(2);
+        ASSERT_EQ(run->getRunCoins(), 5);
+        b2Body* chassis = run->getVehicle()->getBody();
+        testing::internal::CaptureStderr();
+        chassis->SetTransform(b2Vec2(broken, chassis->GetPosition().y), 0.f);
+        seconds(3.f);
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(run->isFinished()) << broken;
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        EXPECT_NE(warnings.find("run dropped"), std::string::npos) << warnings;
+        leaveRun();
+        EXPECT_EQ(progress().getCoins(), 0u) << broken;
+        EXPECT_EQ(progress().getRecord(0), 0) << broken;
+        EXPECT_FALSE(engine::KeyValueStore::shared().contains("0record")) << broken;
+        EXPECT_EQ(progress().a_getOverallDistance(), 0u) << broken;
+        const std::vector<Json::Value> dropped = eventsNamed(log.str(), "run_not_credited");
+        ASSERT_EQ(dropped.size(), 1u) << log.str();
+        EXPECT_EQ(dropped[0]["reason"].asString(), "physics_not_finite");
+        EXPECT_TRUE(eventsNamed(log.str(), "run_credited").empty());
     }
     engine::EventLog::setStream(nullptr);
 }

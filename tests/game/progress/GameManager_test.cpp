@@ -31,9 +31,13 @@ TEST_F(GameManagerTest, CoinsAreDecimalTextAndSpendingWrapsAround) {
     EXPECT_EQ(store().getString("COINS"), "1700");
     gm().addCoins(static_cast<uint32_t>(-300));
     EXPECT_EQ(store().getString("COINS"), "1400");
+    // A grant on a purse near the top stops at the top instead of wrapping round to nearly nothing;
+    // spending from it still subtracts.
     store().setString("COINS", "4294967295");
     gm().addCoins(2);
-    EXPECT_EQ(gm().getCoins(), 1u);
+    EXPECT_EQ(gm().getCoins(), 4294967295u);
+    gm().addCoins(static_cast<uint32_t>(-5));
+    EXPECT_EQ(gm().getCoins(), 4294967290u);
 }
 
 TEST_F(GameManagerTest, TextThatIsNotANumberOfItsWidthReadsAsZero) {

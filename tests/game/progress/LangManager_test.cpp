@@ -39,15 +39,19 @@ TEST_F(LangManagerTest, SetLangLastsUntilRestartWithoutStoringTheChoice) {
     EXPECT_STREQ(lang().getPhrase("collected_coins"), "Coins");
 }
 
-TEST_F(LangManagerTest, AStoredIdOutsideTheLanguagesShowsKeysUntilTheNextSwitchRepairsIt) {
-    for (int stored : {0, 7, -5}) {
+TEST_F(LangManagerTest, AStoredIdOutsideTheLanguagesShowsEnglishUntilTheNextSwitchRepairsIt) {
+    for (int64_t stored : {int64_t(0), int64_t(4), int64_t(7), int64_t(-5), int64_t(2147483647),
+                           int64_t(-2147483648LL), int64_t(1) << 40}) {
         store().setInt("active_lang", stored);
         LangManager::freeLangManager();
-        EXPECT_STREQ(lang().getPhrase("level_forest"), "level_forest") << stored;
-        EXPECT_STREQ(lang().getFlagName(), "") << stored;
+        EXPECT_STREQ(lang().getPhrase("level_forest"), "Forest") << stored;
+        EXPECT_STREQ(lang().getFlagName(), "flag_en.png") << stored;
         lang().switchLang();
         EXPECT_EQ(store().getInt("active_lang"), 1) << stored;
         EXPECT_STREQ(lang().getPhrase("level_forest"), "Forest") << stored;
+        lang().switchLang();
+        EXPECT_EQ(store().getInt("active_lang"), 2) << stored;
+        EXPECT_STREQ(lang().getPhrase("level_forest"), "Wald") << stored;
     }
 }
 
