@@ -205,12 +205,18 @@ void SimpleLevel::creditRun() {
         engine::EventLog::emit("run_not_credited", {{"reason", "physics_not_finite"}});
         return;
     }
-    if (recordBeaten_) gameManager_->setRecord(distance_);
-    gameManager_->addCoins(static_cast<uint32_t>(runCoins_));
-    gameManager_->addStarsToActiveLevel(collectedStarIds_);
-    achievementListener_->update(distance_, static_cast<uint32_t>(runCoins_), starsCollected_, jumpCounter_ / 2,
-                                 static_cast<uint32_t>(airSecondsTotal_), 0);
-    achievementListener_->saveState();
+    {
+        // The record, coins, stars, lifetime totals and completed achievements of the run: kept whole.
+        // Were the coins kept without the achievements, those would complete and pay again next run.
+        GameManager::Step credit = gameManager_->beginStep();
+        if (recordBeaten_) gameManager_->setRecord(distance_);
+        gameManager_->addCoins(static_cast<uint32_t>(runCoins_));
+        gameManager_->addStarsToActiveLevel(collectedStarIds_);
+        achievementListener_->update(distance_, static_cast<uint32_t>(runCoins_), starsCollected_, jumpCounter_ / 2,
+                                     static_cast<uint32_t>(airSecondsTotal_), 0);
+        achievementListener_->saveState();
+        credit.commit();
+    }
     gameManager_->saveToCloud();
     Json::Value stars(Json::arrayValue);
     for (int number : collectedStarIds_) stars.append(number);

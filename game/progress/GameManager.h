@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/KeyValueStore.h"
 #include "engine/io/PropertyList.h"
 
 class GameManager {
@@ -111,6 +112,12 @@ public:
     void completeAchievement(const std::string& key);
     std::map<std::string, bool> getAllAchievementsStatus() const;
     std::vector<std::string> getAllAchievementKeysInOrder() const;
+
+    // One logical change of progress (a purchase with its price, an achievement with its reward, a
+    // credited run): the sets made while the returned scope lives are kept whole by its commit(), and
+    // none of them when it ends without one, as when the process is killed half-way. Steps nest.
+    using Step = engine::KeyValueStore::Transaction;
+    Step beginStep() { return Step(engine::KeyValueStore::shared()); }
 
     // Requests to the application layer.
     void saveToCloud();

@@ -364,11 +364,15 @@ void MenuScene::buyVehicleSelector() {
         return;
     }
     progress_->playCashIn();
-    ownedVehicles_.set(size_t(id));
-    progress_->setVehicleUnlocked(id);
-    progress_->addCoins(static_cast<uint32_t>(-price));
+    {
+        // The vehicle, its price and the purchase's achievement with its reward: all kept, or none.
+        GameManager::Step purchase = progress_->beginStep();
+        progress_->setVehicleUnlocked(id);
+        progress_->addCoins(static_cast<uint32_t>(-price));
+        completeAchievementHere(garage::kVehicles[size_t(id)].purchaseAchievement, true);
+        if (purchase.commit()) ownedVehicles_.set(size_t(id));
+    }
     resetLockState();
-    completeAchievementHere(garage::kVehicles[size_t(id)].purchaseAchievement, true);
     updateCoins();
 }
 
@@ -388,21 +392,27 @@ void MenuScene::buyLevelSelector() {
         return;
     }
     progress_->playCashIn();
-    ownedLandscapes_.set(size_t(id));
-    progress_->setLevelUnlocked(id);
-    progress_->addCoins(static_cast<uint32_t>(-price));
+    {
+        GameManager::Step purchase = progress_->beginStep();
+        progress_->setLevelUnlocked(id);
+        progress_->addCoins(static_cast<uint32_t>(-price));
+        if (const char* key = garage::kLandscapes[size_t(id)].purchaseAchievement) completeAchievementHere(key, true);
+        if (purchase.commit()) ownedLandscapes_.set(size_t(id));
+    }
     resetLockState();
-    if (const char* key = garage::kLandscapes[size_t(id)].purchaseAchievement) completeAchievementHere(key, true);
     updateCoins();
 }
 
 void MenuScene::completeAchievementHere(const char* key, bool countTowardsLifetime) {
     if (progress_->getAchievementStatus(key)) return;
+    // Marked done and paid together: a kill in between must not leave it done and never paid.
     achievementLayer_->addNewKey(key);
+    GameManager::Step step = progress_->beginStep();
     progress_->completeAchievement(key);
     const uint32_t reward = progress_->getAchievementCoins(key);
     progress_->addCoins(reward);
     if (countTowardsLifetime) updateOverallCoinsAchi(reward);
+    step.commit();
 }
 
 // --- upgrades -----------------------------------------------------------------------------------------------
@@ -431,18 +441,22 @@ void MenuScene::upgradeVehicle() {
     const int id = vehicleIndex_;
     int& level = upgradeLevels_[size_t(id)][size_t(pendingUpgradeLine_)];
     progress_->playCashIn();
-    switch (pendingUpgradeLine_) {
-        case 0: progress_->upgradeEngineLevel(id, level); break;
-        case 1: progress_->upgradeSuspLevel(id, level); break;
-        case 2: progress_->upgradeTiresLevel(id, level); break;
-        default: progress_->upgradeAWDLevel(id, level); break;
+    {
+        // The level, its price, the count of upgrades and an achievement it completes: all, or none.
+        GameManager::Step upgrade = progress_->beginStep();
+        switch (pendingUpgradeLine_) {
+            case 0: progress_->upgradeEngineLevel(id, level); break;
+            case 1: progress_->upgradeSuspLevel(id, level); break;
+            case 2: progress_->upgradeTiresLevel(id, level); break;
+            default: progress_->upgradeAWDLevel(id, level); break;
+        }
+        progress_->addCoins(static_cast<uint32_t>(-pendingUpgradeCost_));
+        progress_->a_updateOverallUpgrades();
+        updateOverallUpgradesAchi(progress_->a_getOverallUpgrades());
+        if (upgrade.commit()) level += 1;
     }
-    level += 1;
     updateUpgradeLabels();
-    progress_->addCoins(static_cast<uint32_t>(-pendingUpgradeCost_));
     updateCoins();
-    progress_->a_updateOverallUpgrades();
-    updateOverallUpgradesAchi(progress_->a_getOverallUpgrades());
     pendingUpgradeCost_ = 0;
     pendingUpgradeLine_ = 0;
 }
@@ -454,10 +468,12 @@ void MenuScene::updateOverallCoinsAchi(uint32_t amount) {
     for (const garage::Threshold& threshold : garage::kLifetimeCoins) {
         if (total < threshold.total || progress_->getAchievementStatus(threshold.key)) continue;
         achievementLayer_->addNewKey(threshold.key);
+        GameManager::Step step = progress_->beginStep();
         progress_->completeAchievement(threshold.key);
         const uint32_t reward = progress_->getAchievementCoins(threshold.key);
         progress_->addCoins(reward);
         updateOverallCoinsAchi(amount + reward);
+        step.commit();
         return;
     }
     progress_->a_updateOverallCoins(total);

@@ -12,6 +12,8 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/io/KeyValueStore.h"
 #include "game/overlays/AchievementLayer.h"
+#include "tests/engine/io/TempFolder.h"
+#include "tests/support/KillAtEveryCommit.h"
 
 namespace leveltest {
 namespace {
@@ -172,6 +174,35 @@ TEST_F(Crediting, ARunWhoseChassisLeavesTheNumbersEndsWithOneWarningAndNoCredit)
         EXPECT_TRUE(eventsNamed(log.str(), "run_credited").empty());
     }
     engine::EventLog::setStream(nullptr);
+}
+
+// Crediting killed at every commit: the record, coins, stars, lifetime totals and the achievements the
+// run completed (one of them toasted and paid during the run) are in the store whole or not at all.
+TEST_F(Crediting, ARunIsCreditedWholeOrNotAtAllWhereverTheProcessIsKilled) {
+    TempFolder temp;
+    const std::string seed = (temp.path() / "seed.db").string();
+    {
+        engine::KeyValueStore store(seed);
+        ASSERT_TRUE(store.setString("a_overall_dist_state", "990"));
+        ASSERT_TRUE(store.setString("a_overall_coins_state", "998"));
+        ASSERT_TRUE(store.setString("COINS", "300"));
+    }
+    killtest::Journey journey{[this](const std::string& path, const std::function<void()>& boundary) {
+        ASSERT_TRUE(engine::KeyValueStore::openShared(path));
+        TestLevel* run = startRun();
+        ASSERT_NE(run, nullptr);
+        placeAtDistance(*run->getVehicle(), 120);
+        frames(1);
+        bringToChassis(pickupBody(SimpleLevel::kCoinTag));
+        frames(2);
+        ASSERT_GE(run->getAchievementsCompleted(), 1);
+        leaveRun();
+        ASSERT_EQ(progress().getRecord(0), 120);
+        ASSERT_TRUE(progress().getAchievementStatus("a_overall_dist_1000"));
+        ASSERT_TRUE(progress().getAchievementStatus("a_collect_coins_1000"));
+        boundary();
+    }};
+    killtest::killAtEveryCommit(journey, seed, temp.path().string());
 }
 
 }  // namespace
