@@ -47,6 +47,8 @@ Json::Value writeFields(std::string_view key, Json::Value value) {
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     const auto failOpen = [this](const std::string& why) {
         openError_ = "cannot open the key/value store '" + path_ + "': " + why;
+        if (openCode_ == SQLITE_OK)
+            openCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         sqlite3_finalize(select_);
         sqlite3_finalize(upsert_);
         sqlite3_finalize(delete_);
@@ -82,6 +84,24 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
         !prepare("DELETE FROM store WHERE key = ?1", &delete_)) {
         failOpen(sqlite3_errmsg(db_));
         return;
+    }
+    // A file that opens may still be damaged further in (cut short, overwritten in places): find out now,
+    // while the game can still set it aside, rather than lose writes to it later.
+    if (path_ != ":memory:") {
+        std::string verdict = "no answer";
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            verdict = text ? text : "";
+        } else {
+            verdict = sqlite3_errmsg(db_);
+        }
+        sqlite3_finalize(check);
+        if (verdict != "ok") {
+            openCode_ = SQLITE_CORRUPT;
+            failOpen("the database is damaged: " + verdict);
+        }
     }
 }
 
@@ -327,9 +347,37 @@ bool KeyValueStore::openShared(const std::string& path, std::string* error) {
             *error = store->openError();
         return false;
     }
+    installShared(std::move(store));
+    return true;
+}
+
+void KeyValueStore::installShared(std::unique_ptr<KeyValueStore> store) {
     std::lock_guard lock(sharedMutex);
     sharedStore = std::move(store);
-    return true;
+}
+
+size_t KeyValueStore::importRows(const std::vector<SavedRow>& rows) {
+    Transaction all(*this);
+    if (!all.active())
+        return 0;
+    size_t written = 0;
+    for (const SavedRow& row : rows) {
+        StatementUse use(upsert_);
+        int rc = bindText(upsert_, 1, row.key);
+        if (rc != SQLITE_OK)
+            continue;
+        switch (row.type) {
+            case SQLITE_INTEGER: rc = sqlite3_bind_int64(upsert_, 2, row.integer); break;
+            case SQLITE_FLOAT: rc = sqlite3_bind_double(upsert_, 2, row.real); break;
+            case SQLITE_TEXT: rc = bindText(upsert_, 2, row.bytes); break;
+            default:
+                rc = sqlite3_bind_blob64(upsert_, 2, row.bytes.data(), row.bytes.size(), SQLITE_TRANSIENT);
+                break;
+        }
+        if (rc == SQLITE_OK && sqlite3_step(upsert_) == SQLITE_DONE)
+            ++written;
+    }
+    return all.commit() ? written : 0;
 }
 
 KeyValueStore& KeyValueStore::shared() {

@@ -46,6 +46,9 @@ public:
 
     bool isOpen() const { return db_ != nullptr; }
     const std::string& openError() const { return openError_; }
+    // SQLite's extended result code of the failed open (SQLITE_NOTADB, SQLITE_CORRUPT, SQLITE_CANTOPEN...),
+    // 0 when open.
+    int openErrorCode() const { return openCode_; }
     const std::string& path() const { return path_; }
 
     bool getBool(std::string_view key, bool fallback = false) const;
@@ -110,6 +113,33 @@ public:
     // place nobody chose. A failed openShared leaves the shared store as it was. Replace or close it only
     // while no other thread uses it: references from shared() die with it.
     static bool openShared(const std::string& path, std::string* error = nullptr);
+
+    // Opens the shared store for the game, which must be able to play whatever it finds at path:
+    // - a store that opens and checks whole is used as it is (Opened);
+    // - a damaged one (cut short, garbage, another schema, a folder in its place) is renamed aside to
+    //   "<path>.damaged-<UTC time>" (its -wal and -shm beside it), every row that can still be read goes
+    //   into a fresh store at path, and play goes on there (Recovered);
+    // - where nothing can be written (a read-only folder, a full disk), play goes on in a store in memory
+    //   that starts with the rows that could be read (InMemory): the progress of this session will not
+    //   be kept.
+    // message says what happened in one line for the player's log; it is empty for Opened.
+    struct PlayOpening {
+        enum class Outcome { Opened, Recovered, InMemory };
+        Outcome outcome = Outcome::Opened;
+        std::string message;
+        std::string keptAs;  // where the damaged file went
+        size_t rowsRecovered = 0;
+    };
+    static PlayOpening openSharedForPlay(const std::string& path);
+
+    // A row as read from a damaged file for recovery, of any type SQLite keeps.
+    struct SavedRow {
+        std::string key;
+        int type = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB
+        int64_t integer = 0;
+        double real = 0;
+        std::string bytes;  // text or blob
+    };
     static KeyValueStore& shared();
     static void closeShared();
 
@@ -121,6 +151,11 @@ private:
         std::string text;
     };
 
+    static std::vector<SavedRow> readWhatCanBeRead(const std::string& path);
+    static void installShared(std::unique_ptr<KeyValueStore> store);
+    // Writes the rows in one transaction, not reported on the event log: they are not new progress.
+    size_t importRows(const std::vector<SavedRow>& rows);
+
     Row read(std::string_view key) const;
     bool write(std::string_view key, const int64_t* integer, const std::string_view* text);
     bool fail(const char* what) const;  // records sqlite's message; always false
@@ -130,6 +165,7 @@ private:
 
     std::string path_;
     std::string openError_;
+    int openCode_ = 0;
     mutable std::string lastError_;
     // Recursive: a transaction holds it for its whole life, and the sets inside take it again.
     mutable std::recursive_mutex mutex_;

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
+#include "engine/core/Warning.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/PlatformLog.h"
 #include "engine/render/GlesRenderer.h"
@@ -128,12 +129,11 @@ bool Platform::start(const Config& config, std::string& error) {
     const std::string writable = config.writableFolder.empty() ? pendingWritable_ : config.writableFolder;
     if (!writable.empty()) files.setWritablePath(writable.back() == '/' ? writable : writable + "/");
     if (config.storeFile != ":memory:") {
-        if (!files.createWritablePath())
-            return fail("cannot make the writable folder '" + files.getWritablePath() + "'");
-        const std::string storePath = files.getWritablePath() + config.storeFile;
-        std::string why;
-        if (!KeyValueStore::openShared(storePath, &why))
-            return fail("cannot open the store '" + storePath + "': " + why);
+        // A folder that cannot be made, a damaged store, a store that cannot be written: the game is
+        // still played, on a recovered store or in memory, and the player's log says so once.
+        files.createWritablePath();
+        const auto opening = KeyValueStore::openSharedForPlay(files.getWritablePath() + config.storeFile);
+        if (!opening.message.empty()) warn(opening.message);
     } else if (!KeyValueStore::openShared(":memory:", &error)) {
         return fail(error);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Scene.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "hosts/desktop/FirstScene.h"
 #include "hosts/desktop/LocalPlatform.h"
@@ -57,7 +58,8 @@ bool GameHost::start(std::string& error) {
     config.drawing = engine::Platform::Drawing::Host;
     config.beforeLaunch = [this](std::string& why) {
         LocalPlatform::Settings platform;
-        platform.storePath = options_.storePath;
+        // Where the store really is: in memory when its file could not be written.
+        platform.storePath = engine::KeyValueStore::shared().path();
         platform.clipboard = !options_.headless;
         platform.offerCoins = options_.offerCoins;
         platform_ = std::make_unique<LocalPlatform>(platform);

@@ -195,19 +195,10 @@ bool checkHostFiles(HostOptions& o, const std::string& executablePath, OptionsEr
             return false;
         }
     }
+    // A store that cannot be used as it is (damaged, a folder in its place, nowhere to write) does not
+    // stop the game: the start sets it aside or plays on in memory, and says so.
     if (o.storePath.empty()) o.storePath = defaultStorePath();
-    const fs::path folder = fs::path(o.storePath).parent_path();
-    if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (!fs::is_directory(folder, ec)) {
-            error.message = "option --store: cannot create the folder '" + folder.string() + "'";
-            return false;
-        }
-    }
-    if (fs::is_directory(o.storePath, ec)) {
-        error.message = "option --store: '" + o.storePath + "' is a folder, not a file";
-        return false;
-    }
+    if (const fs::path folder = fs::path(o.storePath).parent_path(); !folder.empty()) fs::create_directories(folder, ec);
     return true;
 }
 

@@ -125,10 +125,10 @@ TEST(HostOptions, FilesAreCheckedAndTheStoreFolderIsMade) {
     EXPECT_FALSE(host::checkHostFiles(noScript, exe, error));
     EXPECT_NE(error.message.find("absent.txt"), std::string::npos);
 
+    // A folder where the store should be is the start's to set aside, not a reason to refuse.
     HostOptions storeIsFolder;
     storeIsFolder.storePath = (dir / "build").string();
-    EXPECT_FALSE(host::checkHostFiles(storeIsFolder, exe, error));
-    EXPECT_NE(error.message.find("--store"), std::string::npos);
+    EXPECT_TRUE(host::checkHostFiles(storeIsFolder, exe, error)) << error.message;
 
     fs::remove_all(dir);
 }

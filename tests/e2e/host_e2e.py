@@ -2,6 +2,7 @@
 """End-to-end checks of the ridgefall host, run headless: host_e2e.py CASE HOST ASSETS WORKDIR."""
 import json
 import os
+import shutil
 import sqlite3
 import subprocess
 import sys
@@ -62,11 +63,7 @@ def png_size_and_colours(path):
 
 
 if CASE == "bad_input_exits_2":
-    junk = os.path.join(WORK, "junk.db")
-    with open(junk, "wb") as f:
-        f.write(b"this is no database" * 300)
     for args, script, mentions in [
-        (["--store", junk], None, "junk.db"),
         (["--bogus"], None, "--bogus"),
         (["--frame", "12x"], None, "--frame"),
         (["--seconds", "0"], None, "--seconds"),
@@ -84,6 +81,33 @@ if CASE == "bad_input_exits_2":
             code, _, err = run(*args, script=script)
         expect(code == 2, "%r should exit 2, got %d" % (args, code), err)
         expect(mentions in err, "%r: the message should name %r" % (args, mentions), err)
+
+elif CASE == "a_damaged_store_is_set_aside_and_the_game_plays":
+    # Garbage, a folder in its place, and a folder that cannot be made: each plays, says so once on
+    # standard error, and (where anything can be written) leaves the damaged one under a new name.
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    junk = os.path.join(WORK, "junk.db")
+    with open(junk, "wb") as f:
+        f.write(b"this is no database" * 300)
+    folder = os.path.join(WORK, "folder.db")
+    os.makedirs(os.path.join(folder, "inside"), exist_ok=True)
+    blocker = os.path.join(WORK, "a-file")
+    with open(blocker, "w") as f:
+        f.write("x")
+    for store, kept in [(junk, True), (folder, True), (os.path.join(blocker, "store.db"), False)]:
+        code, out, err = run("--store", store, "--seconds", "2")
+        expect(code == 0, "%s: the game should play, exit %d" % (store, code), err)
+        lines = [line for line in err.splitlines() if "progress store" in line]
+        expect(len(lines) == 1, "%s: one line about the store" % store, err)
+        if kept:
+            aside = [n for n in os.listdir(WORK) if n.startswith(os.path.basename(store) + ".damaged-")]
+            expect(len(aside) == 1, "%s: the damaged one is kept aside" % store, "\n".join(os.listdir(WORK)))
+            expect(aside[0] in lines[0], "the line names where it went", lines[0])
+            code, out, err = run("--store", store, "--seconds", "1")
+            expect(code == 0 and "progress store" not in err, "%s: the fresh store opens quietly" % store, err)
+        else:
+            expect("nothing of this session will be kept" in lines[0], "the line says progress is not kept", lines[0])
 
 elif CASE == "screenshot_has_the_frame_size":
     shot = os.path.join(WORK, "shots", "demo.png")
