@@ -208,6 +208,20 @@ TEST(KeyValueStore, CommitListenerHearsEachCommittedChangeOnce) {
     store.setCommitListener({});
     EXPECT_TRUE(store.setInt("RECORD", 300));
     EXPECT_EQ(seen.size(), 4u);
+
+    // A transaction is one change for the listener, heard once it has committed.
+    {
+        KeyValueStore::Transaction step(store);
+        store.setCommitListener([&] { seen.push_back(store.getString("COINS", "-")); });
+        store.setString("COINS", "20");
+        store.setInt("RECORD", 400);
+        EXPECT_EQ(seen.size(), 4u);
+        EXPECT_TRUE(step.commit());
+    }
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.back(), "20");
+}
+
 TEST(KeyValueStoreTransaction, CommitsWholeRollsBackWholeAndNests) {
     TempFolder temp;
     const std::string path = (temp.path() / "store.db").string();
