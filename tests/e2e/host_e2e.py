@@ -63,6 +63,9 @@ def png_size_and_colours(path):
 
 
 if CASE == "bad_input_exits_2":
+    junk = os.path.join(WORK, "junk.db")
+    with open(junk, "wb") as f:
+        f.write(b"this is no database" * 300)
     for args, script, mentions in [
         (["--bogus"], None, "--bogus"),
         (["--frame", "12x"], None, "--frame"),
