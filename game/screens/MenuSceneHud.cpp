@@ -302,9 +302,10 @@ void MenuScene::placePriceLabel() {
 }
 
 float MenuScene::headerScale() const {
-    // Centred on the bar, between the coin counter and the driver button, with a 1 % margin each side.
-    const double left = coinIcon_->position().x + scaledHalfW(coinIcon_) + 0.01 * W();
-    const double right = driverButton_->position().x - halfW(driverButton_) - 0.01 * W();
+    // Centred on the bar, between the coin counter and the driver button, with a 3 % margin each side (at
+    // 1 % a six-digit count on a 480-point bar reads as part of the title).
+    const double left = coinIcon_->position().x + scaledHalfW(coinIcon_) + 0.03 * W();
+    const double right = driverButton_->position().x - halfW(driverButton_) - 0.03 * W();
     const double halfRoom = std::min(ScreenPoints::tm.x - left, right - ScreenPoints::tm.x);
     const double width = headerLabel_->contentSize().width;
     if (width <= 0.0 || halfRoom <= 0.0) return kHeaderScale;
