@@ -80,7 +80,7 @@ function steps() {
   // 5. the WebGL context lost and restored
   at(33.0, (g) => g.loseAndRestoreContext(), 'glcontext');
   shot(34.0, 'after-context-loss');
-  at(34.5, (g) => g.page.keyboard.down('ArrowRight'), `down ${RIGHT.x} ${RIGHT.y}`);
+  // 6. hands off: the run ends when its clock runs out (40 s at most after the last clock picked up)
   return s;
 }
 
@@ -115,8 +115,8 @@ async function journey(browser, url) {
   const started = await game.events('run_started');
   check(started.length === 1, 'a run started after picking the jeep and the forest');
 
-  // 6. the run ends (the right pedal held to the end) and the summary shows
-  const limit = Math.round(240 * FPS);
+  // 6. the run ends and the summary shows
+  const limit = Math.round(120 * FPS);
   let ended = [];
   while (!ended.length && (await game.frameCount()) < limit) {
     await game.runTo((await game.frameCount()) + 60);
@@ -139,7 +139,6 @@ async function journey(browser, url) {
       writeFileSync(join(OUT, `${name}-web.png`), await g.canvasPng());
     }, `screenshot ${join(OUT, name + '-desktop.png')}`);
   };
-  await act(summaryTime - 2, (g) => g.page.keyboard.up('ArrowRight'), `up ${RIGHT.x} ${RIGHT.y}`);
   await snap(summaryTime, 'summary', 0.1);
   // A tap the summary sees: down on one frame, up on a later one.
   await act(summaryTime + 0.5, (g) => g.page.mouse.move(SUMMARY_TAP.x, SUMMARY_TAP.y).then(() => g.page.mouse.down()),
