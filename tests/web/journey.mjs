@@ -187,7 +187,17 @@ async function journey(browser, url) {
 
 // --- the page's bad cases ----------------------------------------------------------------------------
 
+// A closed tab's Web Lock goes a moment after the tab: wait until the origin holds none.
+async function locksReleased(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url + 'ridgefall.package.json');
+  await page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0,
+    { polling: 100, timeout: 20000 });
+  await page.close();
+}
+
 async function secondTab(browser, url) {
+  await locksReleased(browser, url);
   const first = await GamePage.open(browser, url);
   await first.started();
   const coins = await first.storeValue('COINS');
@@ -207,6 +217,7 @@ async function secondTab(browser, url) {
   const lang = await first.storeValue('active_lang');
   await second.page.close();
   await first.page.close();
+  await locksReleased(browser, url);
   const third = await GamePage.open(browser, url);
   await third.started();
   check((await third.page.evaluate(() => window.rfStore.mode)) === 'saved', 'with the other tabs gone, a new tab saves');
