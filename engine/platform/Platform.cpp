@@ -271,6 +271,11 @@ void Platform::backKey() {
 // A running application (the game) decides what leaving the screen means; without one the engine
 // simply stops and goes quiet.
 void Platform::enterBackground() {
+    // Before start there is nothing to pause, and a paused director would start the game frozen.
+    if (!started_) {
+        platformLog("background: refused before start-up");
+        return;
+    }
     if (background_) return;
     background_ = true;
     EventLog::emit("app_background");
@@ -285,6 +290,10 @@ void Platform::enterBackground() {
 }
 
 void Platform::enterForeground() {
+    if (!started_) {
+        platformLog("foreground: refused before start-up");
+        return;
+    }
     if (!background_) return;
     background_ = false;
     clockRunning_ = false;  // the time away is no frame's time

@@ -125,10 +125,13 @@ TEST_F(PlatformTest, CallsBeforeStartAreRefusedOneLineEach) {
     platform_.touchesMoved({&p, 1});
     platform_.backKey();
     platform_.lowMemory();
+    platform_.enterBackground();
+    platform_.enterForeground();
     EXPECT_FALSE(platform_.surfaceResized(800, 480));
     EXPECT_FALSE(platform_.glContextMade(800, 480));
-    EXPECT_EQ(refusals().size(), 7u);
+    EXPECT_EQ(refusals().size(), 9u);
     EXPECT_EQ(Director::getInstance().frameCount(), 0u);
+    EXPECT_FALSE(Director::getInstance().isPaused());  // a later start does not begin frozen
 }
 
 TEST_F(PlatformTest, StartRefusesWhatCannotWork) {

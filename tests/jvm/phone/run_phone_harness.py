@@ -79,6 +79,7 @@ expect(not any(line.startswith("WARNING") for line in log.splitlines()), "the JV
 # Each bad call: exactly one line that names it.
 for line in ["frame: refused before start-up",
              "touches began: refused before start-up",
+             "background: refused before start-up",
              "asset path: refused a null string",
              "asset path: refused an empty string",
              "no-such.zip",

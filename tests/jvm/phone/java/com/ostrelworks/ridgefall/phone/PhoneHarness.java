@@ -199,6 +199,7 @@ public final class PhoneHarness {
     void badCalls() {
         renderer.nativeDrawFrame();                      // a frame before nativeInit
         renderer.nativeTouchesBegan(5, 1, 1);            // a touch before nativeInit
+        renderer.nativePause();                          // a pause before nativeInit
         expect(!renderer.nativeSetAssetPath(null), "a null asset path was taken");
         expect(!renderer.nativeSetAssetPath(""), "an empty asset path was taken");
         expect(!renderer.nativeSetAssetPath(out.resolve("no-such.zip").toString()), "a missing zip was taken");
