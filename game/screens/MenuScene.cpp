@@ -25,27 +25,13 @@
 #include "game/overlays/PopUp.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "game/screens/AboutScene.h"
+#include "game/screens/AchiScene.h"
+#include "game/screens/DriverScene.h"
 #include "game/screens/GarageTables.h"
 #include "game/screens/LandscapeStrip.h"
-#include "game/vehicles/Vehicle.h"
-
-// The other screens land beside this one; until one does, its button leads nowhere.
-#if __has_include("game/screens/ShopScene.h")
 #include "game/screens/ShopScene.h"
-#define RF_HAS_SHOP_SCENE 1
-#endif
-#if __has_include("game/screens/AchiScene.h")
-#include "game/screens/AchiScene.h"
-#define RF_HAS_ACHI_SCENE 1
-#endif
-#if __has_include("game/screens/DriverScene.h")
-#include "game/screens/DriverScene.h"
-#define RF_HAS_DRIVER_SCENE 1
-#endif
-#if __has_include("game/screens/AboutScene.h")
-#include "game/screens/AboutScene.h"
-#define RF_HAS_ABOUT_SCENE 1
-#endif
+#include "game/vehicles/Vehicle.h"
 
 namespace {
 
@@ -564,35 +550,19 @@ void MenuScene::pushScreen(engine::Scene* screen) {
 }
 
 void MenuScene::goToShopScene() {
-#ifdef RF_HAS_SHOP_SCENE
     pushScreen(ShopScene::scene());
-#else
-    pushScreen(nullptr);
-#endif
 }
 
 void MenuScene::goToAchiScene() {
-#ifdef RF_HAS_ACHI_SCENE
     pushScreen(AchiScene::scene());
-#else
-    pushScreen(nullptr);
-#endif
 }
 
 void MenuScene::goToDriverScene() {
-#ifdef RF_HAS_DRIVER_SCENE
     pushScreen(DriverScene::scene());
-#else
-    pushScreen(nullptr);
-#endif
 }
 
 void MenuScene::goToAboutScene() {
-#ifdef RF_HAS_ABOUT_SCENE
     pushScreen(AboutScene::scene());
-#else
-    pushScreen(nullptr);
-#endif
 }
 
 void MenuScene::goToLoadingScene() {
