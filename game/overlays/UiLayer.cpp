@@ -1,6 +1,7 @@
 #include "game/overlays/UiLayer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/CompositeActions.h"
 #include "engine/core/IntervalActions.h"
@@ -64,20 +65,11 @@ UiLayer* UiLayer::create() {
     return layer;
 }
 
-UiLayer::~UiLayer() {
-    for (engine::Node* node : heldNodes())
-        if (node) node->release();
-}
-
-std::array<engine::Node*, 14> UiLayer::heldNodes() const {
-    return {coinIcon_,  starIcon_,      clockIcon_,    bigClock_,       multiplierIcon_, coinLabel_,      starLabel_,
-            timeLabel_, bonusTimeLabel_, distLabel_, airBonusLabel_, airPraiseLabel_, multiplierLabel_, centreLabel_};
-}
+UiLayer::~UiLayer() = default;
 
 engine::Label* UiLayer::makeLabel(const std::string& text, float scale) {
     engine::Label* label = engine::Label::create(text, kFont, kLabelLineWidth, engine::TextAlignment::Center);
     if (!label) return nullptr;
-    label->retain();
     label->setScale(scale);
     addChild(label, 1);
     return label;
@@ -111,11 +103,7 @@ bool UiLayer::init() {
     pauseMenu_->setPosition(0.f, 0.f);
     addChild(pauseMenu_, 0);
 
-    auto sprite = [](const char* frame) {
-        engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(frame);
-        if (s) s->retain();
-        return s;
-    };
+    auto sprite = [](const char* frame) { return engine::Sprite::createWithSpriteFrameName(frame); };
     engine::Sprite* vignette = engine::Sprite::createWithSpriteFrameName("vignette.png");
     coinIcon_ = sprite("ostrel_coin.png");
     starIcon_ = sprite("star.png");
@@ -129,15 +117,16 @@ bool UiLayer::init() {
     vignette->setScaleY(H / vignette->contentSize().height);
     hudBatch_->addChild(vignette, -1);
 
-    coinIcon_->setPosition(ScreenPoints::tl.x + halfWidth(coinIcon_) + mx, ScreenPoints::tl.y - halfHeight(coinIcon_) - my);
-    starIcon_->setPosition(coinIcon_->position().x, ScreenPoints::br.y + halfHeight(starIcon_) + my);
+    coinIcon_->setPosition(ScreenPoints::tl.x + halfWidth(coinIcon_.get()) + mx, ScreenPoints::tl.y - halfHeight(coinIcon_.get()) - my);
+    starIcon_->setPosition(coinIcon_->position().x, ScreenPoints::br.y + halfHeight(starIcon_.get()) + my);
     clockIcon_->setPosition(coinIcon_->position().x,
-                            coinIcon_->position().y - halfHeight(coinIcon_) - halfHeight(clockIcon_) - my);
-    bigClock_->setPosition(ScreenPoints::tm.x, ScreenPoints::tm.y - halfHeight(bigClock_) - fractionOfHeight(0.02));
+                            coinIcon_->position().y - halfHeight(coinIcon_.get()) - halfHeight(clockIcon_.get()) - my);
+    bigClock_->setPosition(ScreenPoints::tm.x, ScreenPoints::tm.y - halfHeight(bigClock_.get()) - fractionOfHeight(0.02));
     bigClock_->setOpacity(0);
-    multiplierIcon_->setPosition(ScreenPoints::br.x - halfWidth(multiplierIcon_) - mx,
-                                 ScreenPoints::br.y + halfHeight(multiplierIcon_) + my);
-    for (engine::Sprite* icon : {coinIcon_, starIcon_, clockIcon_, bigClock_, multiplierIcon_}) hudBatch_->addChild(icon);
+    multiplierIcon_->setPosition(ScreenPoints::br.x - halfWidth(multiplierIcon_.get()) - mx,
+                                 ScreenPoints::br.y + halfHeight(multiplierIcon_.get()) + my);
+    for (engine::Sprite* icon : {coinIcon_.get(), starIcon_.get(), clockIcon_.get(), bigClock_.get(), multiplierIcon_.get()})
+        hudBatch_->addChild(icon);
 
     coinLabel_ = makeLabel("", kCounterScale);
     starLabel_ = makeLabel("", kCounterScale);
@@ -152,16 +141,16 @@ bool UiLayer::init() {
         !centreLabel_ || !airBonusLabel_ || !airPraiseLabel_)
         return false;
 
-    placeRightOf(coinLabel_, coinIcon_);
-    placeRightOf(starLabel_, starIcon_);
-    placeRightOf(timeLabel_, clockIcon_);
+    placeRightOf(coinLabel_.get(), coinIcon_.get());
+    placeRightOf(starLabel_.get(), starIcon_.get());
+    placeRightOf(timeLabel_.get(), clockIcon_.get());
     placeBonusTimeLabel();
     bonusTimeLabel_->setOpacity(0);
     placeDistLabel();
     placeMultiplierLabel();
     centreLabel_->setPosition(ScreenPoints::center);
     centreLabel_->setOpacity(0);
-    for (engine::Label* air : {airBonusLabel_, airPraiseLabel_}) {
+    for (engine::Label* air : {airBonusLabel_.get(), airPraiseLabel_.get()}) {
         air->setRotation(12.f);
         air->setOpacity(0);
     }
@@ -177,19 +166,19 @@ void UiLayer::placeRightOf(engine::Label* label, engine::Sprite* icon) {
 }
 
 void UiLayer::placeBonusTimeLabel() {
-    bonusTimeLabel_->setPosition(timeLabel_->position().x + halfWidth(timeLabel_) * kCounterScale +
-                                     halfWidth(bonusTimeLabel_) + fractionOfWidth(0.03),
+    bonusTimeLabel_->setPosition(timeLabel_->position().x + halfWidth(timeLabel_.get()) * kCounterScale +
+                                     halfWidth(bonusTimeLabel_.get()) + fractionOfWidth(0.03),
                                  timeLabel_->position().y);
 }
 
 void UiLayer::placeDistLabel() {
-    distLabel_->setPosition(ScreenPoints::bm.x, ScreenPoints::bm.y + halfHeight(distLabel_) * kCounterScale +
+    distLabel_->setPosition(ScreenPoints::bm.x, ScreenPoints::bm.y + halfHeight(distLabel_.get()) * kCounterScale +
                                                     fractionOfHeight(0.01));
 }
 
 void UiLayer::placeMultiplierLabel() {
-    multiplierLabel_->setPosition(multiplierIcon_->position().x - halfWidth(multiplierIcon_) -
-                                      halfWidth(multiplierLabel_) * kCounterScale - fractionOfWidth(0.01) + 5.f,
+    multiplierLabel_->setPosition(multiplierIcon_->position().x - halfWidth(multiplierIcon_.get()) -
+                                      halfWidth(multiplierLabel_.get()) * kCounterScale - fractionOfWidth(0.01) + 5.f,
                                   multiplierIcon_->position().y);
 }
 
@@ -197,7 +186,7 @@ void UiLayer::placeAirLabels() {
     airBonusLabel_->setPosition(ScreenPoints::center.x + fractionOfWidth(0.15),
                                 ScreenPoints::center.y + fractionOfHeight(0.15));
     airPraiseLabel_->setPosition(airBonusLabel_->position().x,
-                                 airBonusLabel_->position().y - halfHeight(airBonusLabel_) - halfHeight(airPraiseLabel_));
+                                 airBonusLabel_->position().y - halfHeight(airBonusLabel_.get()) - halfHeight(airPraiseLabel_.get()));
 }
 
 // --- start of the run
@@ -205,13 +194,13 @@ void UiLayer::placeAirLabels() {
 void UiLayer::initCoinsAtStart() {
     startCoins_ = static_cast<long>(gameManager_->getCoins());
     coinLabel_->setString(std::to_string(startCoins_));
-    placeRightOf(coinLabel_, coinIcon_);
+    placeRightOf(coinLabel_.get(), coinIcon_.get());
 }
 
 void UiLayer::initStarsAtStart() {
     startStars_ = gameManager_->getNumberOfCollectedStarsOnActiveLevel();
     starLabel_->setString(std::to_string(startStars_) + "/100");
-    placeRightOf(starLabel_, starIcon_);
+    placeRightOf(starLabel_.get(), starIcon_.get());
 }
 
 void UiLayer::showInfo() {
@@ -233,14 +222,14 @@ void UiLayer::showInfo() {
 
 void UiLayer::updateCoinLabel(long runCoins) {
     coinLabel_->setString(std::to_string(startCoins_ + runCoins));
-    placeRightOf(coinLabel_, coinIcon_);
-    pulseIfIdle(coinLabel_, kCounterPulseScale, kCounterScale, 0.075f);
+    placeRightOf(coinLabel_.get(), coinIcon_.get());
+    pulseIfIdle(coinLabel_.get(), kCounterPulseScale, kCounterScale, 0.075f);
 }
 
 void UiLayer::updateStarLabel(int runStars) {
     starLabel_->setString(std::to_string(startStars_ + runStars) + "/100");
-    placeRightOf(starLabel_, starIcon_);
-    pulseIfIdle(starLabel_, kCounterPulseScale, kCounterScale, 0.075f);
+    placeRightOf(starLabel_.get(), starIcon_.get());
+    pulseIfIdle(starLabel_.get(), kCounterPulseScale, kCounterScale, 0.075f);
 }
 
 std::string UiLayer::formatTime(int seconds) {
@@ -252,14 +241,14 @@ std::string UiLayer::formatTime(int seconds) {
 
 void UiLayer::updateTimeLabel(int seconds) {
     timeLabel_->setString(formatTime(seconds));
-    placeRightOf(timeLabel_, clockIcon_);
-    pulseIfIdle(timeLabel_, kCounterPulseScale, kCounterScale, 0.2f);
+    placeRightOf(timeLabel_.get(), clockIcon_.get());
+    pulseIfIdle(timeLabel_.get(), kCounterPulseScale, kCounterScale, 0.2f);
 }
 
 void UiLayer::showBonusTimeLabel(int seconds) {
     bonusTimeLabel_->setString("+" + std::to_string(seconds));
     placeBonusTimeLabel();
-    fadeInAndOutIfIdle(bonusTimeLabel_, 1.f);
+    fadeInAndOutIfIdle(bonusTimeLabel_.get(), 1.f);
 }
 
 void UiLayer::showRemindClock() {
@@ -275,10 +264,10 @@ void UiLayer::updateDistLabel(long metres) {
 void UiLayer::updateMultiplierLabel(int multiplier) {
     multiplierLabel_->setString(std::to_string(multiplier) + "x");
     placeMultiplierLabel();
-    pulseIfIdle(multiplierLabel_, kCounterPulseScale, kCounterScale, 0.5f);
+    pulseIfIdle(multiplierLabel_.get(), kCounterPulseScale, kCounterScale, 0.5f);
     centreLabel_->setString("x" + std::to_string(multiplier));
     centreLabel_->setPosition(ScreenPoints::center);
-    fadeInAndOutIfIdle(centreLabel_, 1.f);
+    fadeInAndOutIfIdle(centreLabel_.get(), 1.f);
 }
 
 const char* UiLayer::praiseKey(long bonus) {
@@ -293,7 +282,7 @@ void UiLayer::updateAirTimeLabel(long bonus) {
     airPraiseLabel_->setString(langManager_->getPhrase(praiseKey(bonus)));
     placeAirLabels();
     gameManager_->playCoinPick();
-    for (engine::Label* air : {airBonusLabel_, airPraiseLabel_}) {
+    for (engine::Label* air : {airBonusLabel_.get(), airPraiseLabel_.get()}) {
         // Each second of air earns its own pulse; the previous one gives way.
         air->stopAllActions();
         air->setOpacity(255);
@@ -302,7 +291,7 @@ void UiLayer::updateAirTimeLabel(long bonus) {
 }
 
 void UiLayer::setAirTimeLabelVisibility(bool visible) {
-    for (engine::Label* air : {airBonusLabel_, airPraiseLabel_}) {
+    for (engine::Label* air : {airBonusLabel_.get(), airPraiseLabel_.get()}) {
         if (visible) {
             air->setString("");
             air->stopAllActions();
@@ -330,7 +319,11 @@ void UiLayer::enableMenuItems() { pauseItem_->setEnabled(true); }
 // --- end of the run
 
 void UiLayer::hideUI() {
-    for (engine::Node* node : heldNodes()) removeIfAttached(node);
+    const std::initializer_list<engine::Node*> hud = {
+        coinIcon_.get(),  starIcon_.get(),      clockIcon_.get(), bigClock_.get(),      multiplierIcon_.get(),
+        coinLabel_.get(), starLabel_.get(),     timeLabel_.get(), bonusTimeLabel_.get(), distLabel_.get(),
+        airBonusLabel_.get(), airPraiseLabel_.get(), multiplierLabel_.get(), centreLabel_.get()};
+    for (engine::Node* node : hud) removeIfAttached(node);
     pauseItem_->setVisible(false);
     pauseItem_->setEnabled(false);
 }

@@ -4,11 +4,11 @@
 // vignette. It owns the pause overlay and the end-of-run overlay and hands the finished run to the latter.
 // It keeps no game state beyond the two starting totals: the level calls the update operations.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Label;
@@ -62,29 +62,27 @@ public:
     EndGameLayer* getEndGameLayer() const { return endGameLayer_; }
     PauseLayer* getPauseLayer() const { return pauseLayer_; }
     engine::MenuItem* getPauseItem() const { return pauseItem_; }
-    engine::Label* getCoinLabel() const { return coinLabel_; }
-    engine::Label* getStarLabel() const { return starLabel_; }
-    engine::Label* getTimeLabel() const { return timeLabel_; }
-    engine::Label* getBonusTimeLabel() const { return bonusTimeLabel_; }
-    engine::Label* getDistLabel() const { return distLabel_; }
-    engine::Label* getMultiplierLabel() const { return multiplierLabel_; }
-    engine::Label* getCentreLabel() const { return centreLabel_; }
-    engine::Label* getAirBonusLabel() const { return airBonusLabel_; }
-    engine::Label* getAirPraiseLabel() const { return airPraiseLabel_; }
-    engine::Sprite* getCoinIcon() const { return coinIcon_; }
-    engine::Sprite* getStarIcon() const { return starIcon_; }
-    engine::Sprite* getClockIcon() const { return clockIcon_; }
-    engine::Sprite* getBigClock() const { return bigClock_; }
-    engine::Sprite* getMultiplierIcon() const { return multiplierIcon_; }
+    engine::Label* getCoinLabel() const { return coinLabel_.get(); }
+    engine::Label* getStarLabel() const { return starLabel_.get(); }
+    engine::Label* getTimeLabel() const { return timeLabel_.get(); }
+    engine::Label* getBonusTimeLabel() const { return bonusTimeLabel_.get(); }
+    engine::Label* getDistLabel() const { return distLabel_.get(); }
+    engine::Label* getMultiplierLabel() const { return multiplierLabel_.get(); }
+    engine::Label* getCentreLabel() const { return centreLabel_.get(); }
+    engine::Label* getAirBonusLabel() const { return airBonusLabel_.get(); }
+    engine::Label* getAirPraiseLabel() const { return airPraiseLabel_.get(); }
+    engine::Sprite* getCoinIcon() const { return coinIcon_.get(); }
+    engine::Sprite* getStarIcon() const { return starIcon_.get(); }
+    engine::Sprite* getClockIcon() const { return clockIcon_.get(); }
+    engine::Sprite* getBigClock() const { return bigClock_.get(); }
+    engine::Sprite* getMultiplierIcon() const { return multiplierIcon_.get(); }
     engine::SpriteBatch* getHudBatch() const { return hudBatch_; }
 
 protected:
     UiLayer() = default;
-    ~UiLayer() override;
+    ~UiLayer() override;  // defined where Label and Sprite are complete, for the RefPtrs
 
 private:
-    // The icons and labels, which the HUD retains itself (see below).
-    std::array<engine::Node*, 14> heldNodes() const;
     engine::Label* makeLabel(const std::string& text, float scale);
     void placeRightOf(engine::Label* label, engine::Sprite* icon);
     void placeBonusTimeLabel();
@@ -96,22 +94,22 @@ private:
     engine::SpriteBatch* hudBatch_ = nullptr;
     long startCoins_ = 0;
     int startStars_ = 0;
-    engine::Sprite* coinIcon_ = nullptr;
-    engine::Sprite* starIcon_ = nullptr;
-    engine::Sprite* clockIcon_ = nullptr;
-    engine::Sprite* bigClock_ = nullptr;
-    engine::Sprite* multiplierIcon_ = nullptr;
-    // The labels are retained by the HUD too, so that the level's updates after hideUI() reach live
-    // (detached) labels instead of freed ones.
-    engine::Label* coinLabel_ = nullptr;
-    engine::Label* starLabel_ = nullptr;
-    engine::Label* timeLabel_ = nullptr;
-    engine::Label* bonusTimeLabel_ = nullptr;
-    engine::Label* distLabel_ = nullptr;
-    engine::Label* airBonusLabel_ = nullptr;
-    engine::Label* airPraiseLabel_ = nullptr;
-    engine::Label* multiplierLabel_ = nullptr;
-    engine::Label* centreLabel_ = nullptr;
+    // The icons and labels are held by the HUD as well as by their parents, so that the level's updates
+    // after hideUI() reach live (detached) nodes instead of freed ones.
+    engine::RefPtr<engine::Sprite> coinIcon_;
+    engine::RefPtr<engine::Sprite> starIcon_;
+    engine::RefPtr<engine::Sprite> clockIcon_;
+    engine::RefPtr<engine::Sprite> bigClock_;
+    engine::RefPtr<engine::Sprite> multiplierIcon_;
+    engine::RefPtr<engine::Label> coinLabel_;
+    engine::RefPtr<engine::Label> starLabel_;
+    engine::RefPtr<engine::Label> timeLabel_;
+    engine::RefPtr<engine::Label> bonusTimeLabel_;
+    engine::RefPtr<engine::Label> distLabel_;
+    engine::RefPtr<engine::Label> airBonusLabel_;
+    engine::RefPtr<engine::Label> airPraiseLabel_;
+    engine::RefPtr<engine::Label> multiplierLabel_;
+    engine::RefPtr<engine::Label> centreLabel_;
     engine::MenuItem* pauseItem_ = nullptr;
     engine::Menu* pauseMenu_ = nullptr;
     PauseLayer* pauseLayer_ = nullptr;

@@ -146,5 +146,27 @@ TEST_F(UiLayerTest, StrippedHudKeepsVignetteAndIgnoresLateUpdates) {
     EXPECT_EQ(labelDraws, 0u);
 }
 
+// Whether or not the HUD was stripped, it lets go of every node it held, once and only once: whoever
+// still holds one afterwards is its only owner.
+TEST_F(UiLayerTest, DestroyedHudLeavesItsNodesToTheirOtherOwners) {
+    runLayer();
+    for (bool stripped : {false, true}) {
+        engine::RefPtr<UiLayer> hud(UiLayer::create());
+        ASSERT_TRUE(hud);
+        engine::AutoreleasePool::current().drain();
+        if (stripped) hud->hideUI();
+        std::vector<engine::RefPtr<engine::Node>> kept;
+        for (engine::Node* n : std::initializer_list<engine::Node*>{hud->getCoinLabel(), hud->getCentreLabel(),
+                                                                     hud->getAirPraiseLabel(), hud->getCoinIcon(),
+                                                                     hud->getMultiplierIcon()})
+            kept.emplace_back(n);
+        hud.reset();
+        for (const auto& n : kept) {
+            EXPECT_EQ(n->referenceCount(), 1u) << "stripped " << stripped;
+            EXPECT_EQ(n->parent(), nullptr) << "stripped " << stripped;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace overlaytest
