@@ -3,6 +3,7 @@
 // Nodes emit commands in world points (origin bottom-left, y up); a backend maps the world rectangle it
 // was given for the frame onto its pixels. engine/render implements this interface (GLES2 and null).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,11 @@ struct DrawCommand {
     Primitive primitive = Primitive::Triangles;
     Color4F uniformColor;         // PositionUniformColor only
     std::vector<Vertex> vertices;  // a quad is two triangles: 6 vertices
+    // For a backend that keeps no vertices (Renderer::keepsVertices() false): how many the command
+    // stands for, in place of building them.
+    size_t countedVertices = 0;
+
+    size_t vertexCount() const { return vertices.empty() ? countedVertices : vertices.size(); }
 };
 
 class Renderer {
@@ -71,6 +77,9 @@ public:
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
     virtual void endFrame() = 0;
+    // False for a backend that only records what would be drawn with what: nodes then submit commands
+    // with countedVertices set and no vertices, and are spared building them.
+    virtual bool keepsVertices() const { return true; }
 };
 
 }  // namespace engine

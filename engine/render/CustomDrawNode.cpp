@@ -71,6 +71,11 @@ void CustomDrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         command.uniformColor = shape.color;
         command.uniformColor.a *= opacity;
         command.uniformColor = premultipliedColour(command.uniformColor);
+        if (!renderer.keepsVertices()) {
+            command.countedVertices = shape.vertices.size();
+            renderer.submit(std::move(command));
+            continue;
+        }
         command.vertices = shape.vertices;
         for (Vertex& v : command.vertices) {
             Vec2 p = nodeToWorld.apply({v.x, v.y});
@@ -94,6 +99,11 @@ size_t CustomDrawNode::submitTexturedTriangles(Renderer& renderer, const AffineT
     command.texture = texture;
     command.program = Program::PositionTexture;
     command.blend = blend.forPremultipliedColour();
+    if (!renderer.keepsVertices()) {
+        command.countedVertices = count;
+        renderer.submit(std::move(command));
+        return count;
+    }
     command.vertices.reserve(count);
     for (size_t i = first; i < first + count; ++i) {
         Vec2 p = nodeToWorld.apply({xy[2 * i], xy[2 * i + 1]});

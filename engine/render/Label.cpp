@@ -61,6 +61,12 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         DrawCommand command;
         command.texture = texture;
         command.blend = blend_.forPremultipliedColour();
+        if (!renderer.keepsVertices()) {
+            for (const PlacedGlyph& placed : layout_.glyphs)
+                if (size_t(placed.glyph->page) == page) command.countedVertices += 6;
+            if (command.countedVertices != 0) renderer.submit(std::move(command));
+            continue;
+        }
         for (const PlacedGlyph& placed : layout_.glyphs) {
             if (size_t(placed.glyph->page) != page) continue;
             const Rect& q = placed.quad;

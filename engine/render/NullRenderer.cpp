@@ -11,7 +11,11 @@ void NullRenderer::beginFrame(const Rect& worldRect, Color4F clear) {
 }
 
 void NullRenderer::submit(DrawCommand&& command) {
-    if (command.vertices.empty()) return;
+    if (command.vertexCount() == 0) return;
+    if (!keepsVertices_ && !command.vertices.empty()) {
+        command.countedVertices = command.vertices.size();
+        command.vertices = {};
+    }
     if (!(batchOpen_ && canShareDraw(frame_.commands.back(), command))) ++frame_.drawCalls;
     frame_.commands.push_back(std::move(command));
     batchOpen_ = true;
@@ -38,7 +42,7 @@ void NullRenderer::endFrame() {
 
 size_t NullRenderer::vertexCount() const {
     size_t n = 0;
-    for (const auto& c : frame_.commands) n += c.vertices.size();
+    for (const auto& c : frame_.commands) n += c.vertexCount();
     return n;
 }
 

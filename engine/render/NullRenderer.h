@@ -1,6 +1,7 @@
 #pragma once
 // The backend for tests and headless runs without a GPU: it keeps the commands of the last frame and
-// counts draw calls by the same batching rule as the GL backend.
+// counts draw calls by the same batching rule as the GL backend. Tests look at the vertices; a headless
+// run that nobody watches switches them off and keeps only the batching record and the vertex counts.
 
 #include <cstddef>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void endFrame() override;
+    bool keepsVertices() const override { return keepsVertices_; }
+    void setKeepsVertices(bool keep) { keepsVertices_ = keep; }
 
     // Of the frame that ended last (or of the one in progress until it ends).
     const std::vector<DrawCommand>& commands() const { return frame_.commands; }
@@ -43,6 +46,7 @@ private:
         size_t drawCalls = 0;
     };
     Frame frame_;
+    bool keepsVertices_ = true;
     bool batchOpen_ = false;  // the last command can still absorb the next one
     size_t clipDepth_ = 0;
     size_t openClipsAtEnd_ = 0;

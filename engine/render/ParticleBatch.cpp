@@ -40,6 +40,15 @@ void ParticleBatch::addChild(Node* child, int z, int tag) {
 
 void ParticleBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
+    if (!renderer.keepsVertices()) {
+        DrawCommand command;
+        command.texture = texture_.get();
+        command.blend = blend_;
+        for (Node* child : children())
+            if (child->isVisible()) command.countedVertices += static_cast<ParticleSystem*>(child)->quadVertexCount();
+        if (command.countedVertices != 0) renderer.submit(std::move(command));
+        return;
+    }
     AffineTransform toWorld = parentToWorld * nodeToParentTransform();
     scratch_.clear();
     for (Node* child : children()) {

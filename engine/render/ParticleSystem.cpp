@@ -112,8 +112,16 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     DrawCommand command;
     command.texture = texture_.get();
     command.blend = blendFunc().forPremultipliedColour();
-    appendQuads(command.vertices, nodeToWorld);
+    if (renderer.keepsVertices()) appendQuads(command.vertices, nodeToWorld);
+    else command.countedVertices = quadVertexCount();
     renderer.submit(std::move(command));
+}
+
+size_t ParticleSystem::quadVertexCount() const {
+    size_t quads = 0;
+    for (const Particle& p : emitter_.particles())
+        if (p.size * 0.5f > 0.f) ++quads;
+    return quads * 6;
 }
 
 void ParticleSystem::appendQuads(std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const {

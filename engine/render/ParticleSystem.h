@@ -68,6 +68,8 @@ public:
     // Six vertices (two triangles) per live particle, in world points, appended to out. What draw() and
     // ParticleBatch submit.
     void appendQuads(std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const;
+    // How many vertices appendQuads appends.
+    size_t quadVertexCount() const;
     // The batch that draws this system, or null.
     ParticleBatch* batch() const;
 

@@ -132,6 +132,12 @@ void Sprite::appendMesh(const SpriteMesh& mesh, std::vector<Vertex>& out, const 
     }
 }
 
+size_t Sprite::quadVertexCount() const {
+    if (!frame_) return 0;
+    const SpriteMesh* mesh = frame_->mesh();
+    return mesh ? mesh->indices.size() : 6;
+}
+
 BlendFunc Sprite::blendFunc() const { return blendSet_ ? blend_ : Texture::defaultBlend(); }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
@@ -139,8 +145,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     DrawCommand command;
     command.texture = texture();
     command.blend = blendFunc().forPremultipliedColour();
-    command.vertices.reserve(frame_->mesh() ? frame_->mesh()->indices.size() : 6);
-    appendQuad(command.vertices, nodeToWorld);
+    if (renderer.keepsVertices()) {
+        command.vertices.reserve(quadVertexCount());
+        appendQuad(command.vertices, nodeToWorld);
+    } else {
+        command.countedVertices = quadVertexCount();
+    }
     renderer.submit(std::move(command));
 }
 

@@ -49,6 +49,8 @@ public:
     // The triangles of the frame in world points: two for a rectangle frame, the mesh's for a polygon
     // frame (SpriteFrame::mesh). What draw() and batches submit.
     void appendQuad(std::vector<Vertex>& out, const AffineTransform& nodeToWorld) const;
+    // How many vertices appendQuad appends: a mesh frame's indices, else the quad's six.
+    size_t quadVertexCount() const;
 
 protected:
     Sprite() = default;

@@ -44,12 +44,25 @@ void SpriteBatch::collect(Sprite& sprite, const AffineTransform& parentToWorld, 
     for (; i < children.size(); ++i) visitChild(children[i]);
 }
 
+size_t SpriteBatch::countVertices(const Sprite& sprite) const {
+    if (!sprite.isVisible()) return 0;
+    size_t n = sprite.texture() == texture_.get() ? sprite.quadVertexCount() : 0;
+    for (Node* node : sprite.children())
+        if (auto* child = dynamic_cast<const Sprite*>(node)) n += countVertices(*child);
+    return n;
+}
+
 void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
     const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
     DrawCommand command;
     command.texture = texture_.get();
     command.blend = blendFunc().forPremultipliedColour();
+    if (!renderer.keepsVertices()) {
+        for (Node* child : children()) command.countedVertices += countVertices(*static_cast<Sprite*>(child));
+        renderer.submit(std::move(command));
+        return;
+    }
     command.vertices.reserve(std::max(capacityHint_, childrenCount()) * 6);
     for (Node* child : children()) collect(*static_cast<Sprite*>(child), toWorld, command.vertices);
     renderer.submit(std::move(command));

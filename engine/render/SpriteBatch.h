@@ -37,6 +37,8 @@ protected:
 
 private:
     void collect(Sprite& sprite, const AffineTransform& parentToWorld, std::vector<Vertex>& out) const;
+    // What collect would append, without placing anything.
+    size_t countVertices(const Sprite& sprite) const;
 
     RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::premultiplied();

@@ -31,6 +31,8 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
     std::unique_ptr<engine::GlContext> gl;
     std::unique_ptr<engine::GlesRenderer> gles;
     engine::NullRenderer null;
+    // Nobody looks at a null-rendered frame: its draw counts are all the figures need.
+    null.setKeepsVertices(false);
     if (useGl) {
         std::string error;
         gl = engine::GlContext::createOffscreen(options.frameWidth, options.frameHeight, &error);

@@ -201,6 +201,38 @@ TEST_F(RunLoop, TouchesPressThePedalOfTheirHalfAndReleaseItByWhereTheyBegan) {
     }
 }
 
+// A headless run that keeps no vertices must still batch and count exactly as one that does: the
+// same commands, with the same texture, blend, program, primitive and number of vertices.
+TEST_F(RunLoop, ARendererWithoutVerticesKeepsTheSameBatchingRecord) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    run->getVehicle()->setAccelerate(true);  // dust, a moving camera and a changing HUD
+    seconds(2.f);
+    engine::NullRenderer counting;
+    counting.setKeepsVertices(false);
+    engine::Scene* scene = director.runningScene();
+    ASSERT_NE(scene, nullptr);
+    for (engine::NullRenderer* r : {&renderer, &counting}) {
+        r->beginFrame(renderer.worldRect(), {});
+        scene->visit(*r, engine::AffineTransform::identity());
+        r->endFrame();
+    }
+    ASSERT_GT(renderer.commands().size(), 3u);
+    ASSERT_EQ(counting.commands().size(), renderer.commands().size());
+    EXPECT_EQ(counting.drawCalls(), renderer.drawCalls());
+    EXPECT_EQ(counting.vertexCount(), renderer.vertexCount());
+    for (size_t i = 0; i < renderer.commands().size(); ++i) {
+        const engine::DrawCommand& kept = renderer.commands()[i];
+        const engine::DrawCommand& counted = counting.commands()[i];
+        EXPECT_TRUE(counted.vertices.empty()) << i;
+        EXPECT_EQ(counted.vertexCount(), kept.vertices.size()) << i;
+        EXPECT_EQ(counted.texture, kept.texture) << i;
+        EXPECT_EQ(counted.blend, kept.blend) << i;
+        EXPECT_EQ(counted.program, kept.program) << i;
+        EXPECT_EQ(counted.primitive, kept.primitive) << i;
+    }
+}
+
 TEST_F(RunLoop, BackKeyTogglesThePauseAndBackgroundPauses) {
     TestLevel* run = startRun();
     ASSERT_NE(run, nullptr);
