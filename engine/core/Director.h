@@ -81,6 +81,11 @@ public:
     // Game time: the sum of the frame times given to mainLoop.
     double totalTime() const { return totalTime_; }
     uint64_t frameCount() const { return frames_; }
+    // Lockstep: what a background thread hands to the main thread lands on a fixed frame, the main
+    // thread waiting for it there if need be, so that the same inputs replay the same run frame for
+    // frame. For headless runs; a window or a phone never waits, so it stays off there.
+    void setLockstep(bool on) { lockstep_ = on; }
+    bool isLockstep() const { return lockstep_; }
 
 private:
     Director() = default;
@@ -113,6 +118,7 @@ private:
     bool ended_ = false;
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;
+    bool lockstep_ = false;
 };
 
 }  // namespace engine

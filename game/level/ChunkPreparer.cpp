@@ -33,6 +33,13 @@ std::optional<b2dJson> ChunkPreparer::take() {
     return loader;
 }
 
+std::optional<b2dJson> ChunkPreparer::takeWaiting() {
+    if (!worker_.joinable()) return std::nullopt;
+    worker_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(ready_, std::nullopt);
+}
+
 void ChunkPreparer::cancel() {
     if (worker_.joinable()) worker_.join();
     ready_.reset();

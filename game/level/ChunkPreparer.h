@@ -34,6 +34,8 @@ public:
     bool busy() const { return worker_.joinable(); }
     // The finished loader, once, and the worker joined; nothing while the worker is still at it.
     std::optional<b2dJson> take();
+    // The same, waiting for the worker to finish (nothing only when no worker was started).
+    std::optional<b2dJson> takeWaiting();
     // Waits for a running worker and drops what it made.
     void cancel();
 

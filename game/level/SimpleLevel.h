@@ -49,6 +49,9 @@ public:
     // behind is cleaned.
     static constexpr float kPrepareNextChunkAt = 400.f;
     static constexpr float kCleanPreviousChunkAt = 175.f;
+    // In lockstep (the director's headless switch), the frame after the worker's start on which its
+    // chunk is taken, waiting for it if need be: long enough that the worker has nearly always finished.
+    static constexpr int kLockstepHandOffFrames = 30;
 
     // Fixture codes and sprite tags the contact pass reads (the vehicle writes its own).
     static constexpr uintptr_t kGroundCode = 2;
@@ -234,6 +237,7 @@ private:
     size_t timeAdderPlaceIndex_ = 0;
     int chunkNumber_ = 0;
     bool chunkLoading_ = false;
+    int framesPreparing_ = 0;
     std::string levelBaseName_;
     std::vector<Json::Value> chunkValues_;
     std::vector<int> collectedStarIds_;

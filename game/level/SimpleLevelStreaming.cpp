@@ -5,10 +5,12 @@
 // The hand-off (ChunkPreparer): only the main thread touches the chunk number, `loaders_` and
 // `chunkLoading_`. The worker copies the parsed chunk value (never changed after creation) into a new
 // loader and leaves it in a mutex-guarded slot; the main thread takes it from there, joins the worker and
-// only then appends it and sets `chunkLoading_`.
+// only then appends it and sets `chunkLoading_`. In lockstep (headless runs) it takes it on a fixed
+// frame after the start, waiting for the worker there, so that thread timing cannot change the run.
 
 #include <utility>
 
+#include "engine/core/Director.h"
 #include "engine/render/SpriteBatch.h"
 #include "game/level/GroundLayer.h"
 #include "game/level/SimpleLevel.h"
@@ -20,11 +22,20 @@ bool SimpleLevel::initRepeat() {
     const Json::Value& value = chunkValues_[static_cast<size_t>(chunk % kStarChunks)];
     if (!chunkPreparer_.start(value, world_.get(), chunk)) return false;
     chunkNumber_ = chunk;
+    framesPreparing_ = 0;
     return true;
 }
 
 void SimpleLevel::takePreparedChunk() {
-    std::optional<b2dJson> loader = chunkPreparer_.take();
+    if (!chunkPreparer_.busy()) return;
+    std::optional<b2dJson> loader;
+    if (engine::Director::getInstance().isLockstep()) {
+        // On a fixed frame, however long the worker took: the same inputs then give the same run.
+        if (++framesPreparing_ < kLockstepHandOffFrames) return;
+        loader = chunkPreparer_.takeWaiting();
+    } else {
+        loader = chunkPreparer_.take();
+    }
     if (!loader) return;
     loaders_.push_back(std::move(*loader));
     chunkLoading_ = true;

@@ -301,6 +301,21 @@ elif CASE == "plays_from_the_assets_zip":
         expect(same, "the title screen from the zip differs from the one from the folder")
     finally:
         shutil.rmtree(place, ignore_errors=True)
+elif CASE == "same_script_same_run":
+    # Headless runs are reproducible once chunks stream: the same script on the same store gives the
+    # same event log, line for line, through the hand-off of chunk 1 and beyond.
+    logs = []
+    for attempt in range(2):
+        fresh_store()
+        code, out, err = run("--run", "0,7", "--events", "--renderer", "null", "--seconds", "90",
+                             script="at 0 autopilot on\n")
+        expect(code == 0, "attempt %d: exit %d" % (attempt, code), err)
+        logs.append(out.splitlines())
+    ended = [e for e in events("\n".join(logs[0])) if e["event"] == "run_credited"]
+    expect(ended and ended[0]["distance"] > 1500, "the run did not reach chunk 2: %r" % ended, "\n".join(logs[0]))
+    for i, (a, b) in enumerate(zip(logs[0], logs[1])):
+        expect(a == b, "the runs part at line %d:\n  %s\n  %s" % (i + 1, a, b))
+    expect(len(logs[0]) == len(logs[1]), "%d lines against %d" % (len(logs[0]), len(logs[1])))
 
 else:
     expect(False, "unknown case " + CASE)

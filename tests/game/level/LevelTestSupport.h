@@ -90,6 +90,7 @@ protected:
     }
     void TearDown() override {
         level = nullptr;
+        director.setLockstep(false);
         director.end();
         director.mainLoop(0.f);
         director.setRenderer(nullptr);

@@ -197,6 +197,26 @@ TEST_F(Streaming, TheSixthChunkReusesFileZeroFiveKilometresOnWithItsStarsUndress
     EXPECT_EQ(run->getLoaderCount(), 6u);
 }
 
+// In lockstep the worker's chunk is taken on a fixed frame after its start, neither sooner when the
+// worker is quick nor later when it is slow, so that a headless run replays exactly.
+TEST_F(Streaming, InLockstepTheChunkIsTakenOnAFixedFrameAfterTheWorkerStarts) {
+    director.setLockstep(true);
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    moveTo(*run->getVehicle(), 430.f);
+    frames(1);
+    ASSERT_EQ(run->getChunkNumber(), 1);
+    // Time enough for the worker to finish long before the hand-off frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int takenOn = 0;
+    for (int frame = 1; frame <= 2 * SimpleLevel::kLockstepHandOffFrames && !takenOn; ++frame) {
+        frames(1);
+        if (run->isChunkLoading() || run->getLoaderCount() == 2) takenOn = frame;
+    }
+    EXPECT_EQ(takenOn, SimpleLevel::kLockstepHandOffFrames);
+    EXPECT_FALSE(run->isChunkPreparing());
+}
+
 TEST_F(Streaming, LeavingTheRunWhileTheWorkerPreparesEndsItCleanly) {
     for (int round = 0; round < 20; ++round) {
         TestLevel* run = startRun();
