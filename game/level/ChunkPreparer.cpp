@@ -8,7 +8,9 @@ ChunkPreparer::~ChunkPreparer() { cancel(); }
 bool ChunkPreparer::start(const Json::Value& value, b2World* world, int chunk) {
     if (worker_.joinable()) return false;
     try {
-        worker_ = std::thread([this, &value, world, chunk] {
+        // The garbage moves into the worker with its start: from then on no other thread sees it.
+        worker_ = std::thread([this, &value, world, chunk, garbage = std::move(garbage_)]() mutable {
+            garbage.clear();
             b2dJson loader;
             loader.addFromValueFrameByFrame(value, world, chunk);
             std::lock_guard<std::mutex> lock(mutex_);
@@ -17,7 +19,12 @@ bool ChunkPreparer::start(const Json::Value& value, b2World* world, int chunk) {
     } catch (const std::system_error&) {
         return false;
     }
+    garbage_.clear();  // moved from
     return true;
+}
+
+void ChunkPreparer::freeLater(std::shared_ptr<const void> garbage) {
+    if (garbage) garbage_.push_back(std::move(garbage));
 }
 
 std::optional<b2dJson> ChunkPreparer::take() {

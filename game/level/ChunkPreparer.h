@@ -12,9 +12,11 @@
 #include <box2d/box2d.h>
 #include <json/value.h>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "game/scene/b2dJson.h"
 
@@ -38,9 +40,14 @@ public:
     std::optional<b2dJson> takeWaiting();
     // Waits for a running worker and drops what it made.
     void cancel();
+    // Frees it on the next worker, before that one starts its own work, so that the thread that
+    // asks pays nothing for it; what no worker took is freed with the preparer.
+    void freeLater(std::shared_ptr<const void> garbage);
+    size_t garbageHeld() const { return garbage_.size(); }
 
 private:
     std::thread worker_;
     std::mutex mutex_;
     std::optional<b2dJson> ready_;
+    std::vector<std::shared_ptr<const void>> garbage_;  // the asking thread's alone until a start
 };

@@ -35,7 +35,7 @@ bool GroundLayer::takeTextures() {
     return true;
 }
 
-bool GroundLayer::initGroundDrawing(b2dJson loader, int chunk) {
+bool GroundLayer::initGroundDrawing(const b2dJson& loader, int chunk) {
     if (chunk == 0) {
         engine::Director::getInstance().setClearColor({0.2f, 0.2f, 0.2f, 0.f});
         if (!takeTextures()) {

@@ -30,7 +30,7 @@ public:
 
     // Appends the chunk's meshes. Chunk 0 comes first and also takes the textures "ground.png" and
     // "surface.png" from the texture cache; false when they are missing (the layer then draws nothing).
-    bool initGroundDrawing(b2dJson loader, int chunk);
+    bool initGroundDrawing(const b2dJson& loader, int chunk);
     void setCarPos(float metres) { carPos_ = metres; }
     // The next draw drops the chunk's triangles, which are the oldest ones held.
     void prepareClean(int chunk);

@@ -211,9 +211,14 @@ private:
     void dressPlank(b2Body* body);
     void placeStar(const b2dJson& loader, int number);
     void takePreparedChunk();
+    // Bodies of the newest chunk's loader that the level has given a sprite or destroyed: its own to
+    // destroy when the chunk is cleaned. The rest of the chunk's bodies nobody else ever touches.
+    void claimBody(const b2Body* body);
+    void destroyUnclaimedBodies(size_t chunk);
 
     std::unique_ptr<b2World> world_;
     std::vector<b2dJson> loaders_;
+    std::vector<std::vector<const b2Body*>> claimedBodies_;  // by chunk, until it is cleaned
     std::unique_ptr<ContactListener> contactListener_;
     GameManager* gameManager_ = nullptr;
     UiLayer* hud_ = nullptr;

@@ -36,6 +36,7 @@ void SimpleLevel::dressPickup(PhysicSprite* sprite, b2Body* body) {
     sprite->setPosition(p.x * kPointsPerMetre, p.y * kPointsPerMetre);
     sprite->setRotation(-(body->GetAngle() * kDegreesPerRadian));
     body->GetUserData().pointer = reinterpret_cast<uintptr_t>(sprite);
+    claimBody(body);
 }
 
 void SimpleLevel::dressCoin(b2Body* body) {
@@ -67,6 +68,7 @@ void SimpleLevel::dressPlank(b2Body* body) {
     plank->setTag(kBridgePlankTag);
     spriteBatch_->addChild(plank, 1);
     body->GetUserData().pointer = reinterpret_cast<uintptr_t>(plank);
+    claimBody(body);
 }
 
 void SimpleLevel::placeStar(const b2dJson& loader, int number) {
@@ -74,9 +76,10 @@ void SimpleLevel::placeStar(const b2dJson& loader, int number) {
     if (!body) return;
     const bool collectedBefore = number >= 0 && static_cast<size_t>(number) < starState_.size() &&
                                  starState_[static_cast<size_t>(number)] == '1';
-    if (collectedBefore)
+    if (collectedBefore) {
+        claimBody(body);
         world_->DestroyBody(body);
-    else
+    } else
         dressStar(body, number);
 }
 

@@ -8,6 +8,8 @@
 // only then appends it and sets `chunkLoading_`. In lockstep (headless runs) it takes it on a fixed
 // frame after the start, waiting for the worker there, so that thread timing cannot change the run.
 
+#include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Director.h"
@@ -47,8 +49,9 @@ void SimpleLevel::completeStreamedChunk() {
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
     groundLayer_->initGroundDrawing(loader, chunkNumber_);
     initBridgeForRepeat();
-    // The chunk keeps its loader and tables, not the parsed copy (some 80 MB over 100 km).
-    loader.releaseHeldScene();
+    // The chunk keeps its loader and tables, not the parsed copy (some 80 MB over 100 km), which the
+    // next worker frees: freeing it here took most of this frame.
+    chunkPreparer_.freeLater(loader.takeHeldScene());
     chunkLoading_ = false;
     coinPlaceIndex_ = 0;
     timeAdderPlaceIndex_ = 0;
@@ -86,9 +89,36 @@ void SimpleLevel::cleanPreviousChunk() {
 
     groundLayer_->prepareClean(chunkNumber_ - 1);
     b2dJson& old = loaders_[c - 1];
+    destroyUnclaimedBodies(c - 1);
     if (old.wallBody) world_->DestroyBody(old.wallBody);
     old.wallBody = nullptr;
     if (old.groundBody) world_->DestroyBody(old.groundBody);
     old.groundBody = nullptr;
+    // A cleaned chunk keeps no tables: they name bodies that are gone, and the next worker frees them.
+    chunkPreparer_.freeLater(std::make_shared<const b2dJson>(std::move(old)));
+    old = b2dJson();
     old.chunkCleaned = true;
+}
+
+void SimpleLevel::claimBody(const b2Body* body) {
+    const size_t chunk = static_cast<size_t>(chunkNumber_);
+    if (claimedBodies_.size() <= chunk) claimedBodies_.resize(chunk + 1);
+    claimedBodies_[chunk].push_back(body);
+}
+
+// What the chunk's file held besides its ground, wall, pickups and planks (the stars of a repeated
+// file, which are never dressed, and anything else the level has no use for) would otherwise stay in
+// the world for the rest of the run. Claimed bodies may be gone already and are never looked at; the
+// rest were all created together and nobody else destroys them, so every pointer is live.
+void SimpleLevel::destroyUnclaimedBodies(size_t chunk) {
+    std::unordered_set<const b2Body*> claimed;
+    if (chunk < claimedBodies_.size()) {
+        claimed.insert(claimedBodies_[chunk].begin(), claimedBodies_[chunk].end());
+        claimedBodies_[chunk] = {};
+    }
+    const b2dJson& loader = loaders_[chunk];
+    for (b2Body* body : loader.getBodies()) {
+        if (claimed.count(body) || body == loader.wallBody || body == loader.groundBody) continue;
+        world_->DestroyBody(body);
+    }
 }

@@ -245,8 +245,9 @@ bool b2dJson::loadFrameByFrame() {
     return false;
 }
 
-void b2dJson::releaseHeldScene() {
-    if (frameByFrame_ && frameLoadDone_) frameValue_.reset();
+std::shared_ptr<const Json::Value> b2dJson::takeHeldScene() {
+    if (!frameByFrame_ || !frameLoadDone_) return nullptr;
+    return std::move(frameValue_);
 }
 
 // ---- items ---------------------------------------------------------------------------------------

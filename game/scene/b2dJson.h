@@ -51,7 +51,10 @@ public:
     bool loadFrameByFrame();
     // Once the held scene is fully loaded, drops it (its bodies, tables and look-ups stay): a streamed
     // run keeps every chunk's loader, and the parsed copy is most of its weight.
-    void releaseHeldScene();
+    void releaseHeldScene() { takeHeldScene(); }
+    // The same, handing the scene to the caller, who may free it where freeing a large tree costs no
+    // frame; null while the scene is still loading or when none is held.
+    std::shared_ptr<const Json::Value> takeHeldScene();
 
     bool isFrameByFrame() const { return frameByFrame_; }
     bool isFrameLoadDone() const { return frameLoadDone_; }

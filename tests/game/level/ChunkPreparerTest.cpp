@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,42 @@ TEST(ChunkPreparer, AChunkFileThatFailedToParseCompletesAtOnceWithNoBodies) {
     EXPECT_TRUE(loader->loadFrameByFrame());
     EXPECT_EQ(loader->groundBody, nullptr);
     EXPECT_EQ(bodiesIn(*world), 1);
+}
+
+// What the asking thread gives up (a loaded scene, a cleaned chunk's tables) is freed by the next worker,
+// not by the asker; what no worker took goes with the preparer.
+TEST(ChunkPreparer, FreesGarbageOnTheNextWorkerAndTheRestWithItself) {
+    const Json::Value file = chunkFile("flat_0.json");
+    auto world = fallingBoxWorld();
+    const std::thread::id asker = std::this_thread::get_id();
+    std::vector<std::thread::id> freedOn;
+    std::mutex freedLock;
+    auto garbage = [&] {
+        return std::shared_ptr<const void>(new int(0), [&](const void* p) {
+            std::lock_guard<std::mutex> lock(freedLock);
+            freedOn.push_back(std::this_thread::get_id());
+            delete static_cast<const int*>(p);
+        });
+    };
+    {
+        ChunkPreparer preparer;
+        preparer.freeLater(garbage());
+        preparer.freeLater(garbage());
+        preparer.freeLater(nullptr);
+        EXPECT_EQ(preparer.garbageHeld(), 2u);
+        ASSERT_TRUE(preparer.start(file, world.get(), 1));
+        EXPECT_EQ(preparer.garbageHeld(), 0u);
+        ASSERT_TRUE(preparer.takeWaiting().has_value());
+        {
+            std::lock_guard<std::mutex> lock(freedLock);
+            ASSERT_EQ(freedOn.size(), 2u);
+            EXPECT_NE(freedOn[0], asker);
+            EXPECT_NE(freedOn[1], asker);
+        }
+        preparer.freeLater(garbage());
+    }
+    ASSERT_EQ(freedOn.size(), 3u);
+    EXPECT_EQ(freedOn[2], asker);
 }
 
 }  // namespace

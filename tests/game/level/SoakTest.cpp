@@ -41,6 +41,45 @@ constexpr bool kResidentMemoryMeaningful = false;
 constexpr bool kResidentMemoryMeaningful = true;
 #endif
 
+// What the world holds. Its bodies, fixtures and joints, not just the ground and pickups the game
+// knows about: whatever a cleaned chunk leaves behind stays here.
+struct WorldCount {
+    int bodies = 0, fixtures = 0, joints = 0;
+
+    static WorldCount of(const b2World& world) {
+        WorldCount n;
+        n.bodies = world.GetBodyCount();
+        n.joints = world.GetJointCount();
+        for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+            for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) ++n.fixtures;
+        return n;
+    }
+    void atLeast(const WorldCount& o) {
+        bodies = std::max(bodies, o.bodies);
+        fixtures = std::max(fixtures, o.fixtures);
+        joints = std::max(joints, o.joints);
+    }
+};
+
+// The most the world held from 5 to 10 km (every file of the landscape has come and gone by then), and
+// the most it held after: the latter must not be larger.
+struct WorldGrowth {
+    WorldCount early, late;
+    void sample(const b2World& world, float x) {
+        if (x >= 5000.f && x < 10000.f) early.atLeast(WorldCount::of(world));
+        if (x >= 10000.f) late.atLeast(WorldCount::of(world));
+    }
+    void expectFlat(const char* where) const {
+        std::printf("%s: the world held at most %d bodies, %d fixtures, %d joints from 5 to 10 km, "
+                    "%d, %d, %d after\n",
+                    where, early.bodies, early.fixtures, early.joints, late.bodies, late.fixtures, late.joints);
+        EXPECT_GT(early.bodies, 0);
+        EXPECT_LE(late.bodies, early.bodies) << where << ": bodies pile up with the distance";
+        EXPECT_LE(late.fixtures, early.fixtures) << where << ": fixtures pile up with the distance";
+        EXPECT_LE(late.joints, early.joints) << where << ": joints pile up with the distance";
+    }
+};
+
 class Soak : public LevelTest {
 protected:
     // Holds chassis and wheels at the cruising speed, leaving their vertical motion to the physics; the
@@ -88,6 +127,7 @@ TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
     size_t nextJitter = 0;
     double megabytesAt5km = 0.0, megabytesAt10km = 0.0;
     size_t mostChunks = 0;
+    WorldGrowth growth;
     for (int frame = 0; jeep.getBody()->GetPosition().x < 100300.f; ++frame) {
         ASSERT_LT(frame, 70000) << "the run stalled at x = " << jeep.getBody()->GetPosition().x;
         cruise(jeep);
@@ -100,6 +140,7 @@ TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
             mostChunks = std::max(mostChunks, held.size());
             ASSERT_LE(held.size(), 3u) << "at x = " << x;
             ASSERT_LE(run->getGroundLayer()->vertexCount(), 3 * chunkVertices) << "at x = " << x;
+            growth.sample(*run->getWorld(), x);
         }
         if (megabytesAt5km == 0.0 && x > 5000.f) megabytesAt5km = residentMegabytes();
         if (megabytesAt10km == 0.0 && x > 10000.f) megabytesAt10km = residentMegabytes();
@@ -134,15 +175,15 @@ TEST_F(Soak, AHundredKilometresHoldAtMostThreeChunksInFlatMemory) {
     RecordProperty("resident_mb_at_100km", std::to_string(megabytesAt100km));
     EXPECT_EQ(nextJitter, 3u);
     EXPECT_GE(run->getChunkNumber(), 100);
+    growth.expectFlat("flat soak");
     if (kResidentMemoryMeaningful) {
         EXPECT_LT(megabytesAt100km - megabytesAt10km, 16.0) << "memory grows with the distance driven";
     }
 }
 
 // The forest's real chunks, flown over high above the ground at 2 m a frame (every chunk completes
-// before the next is due): what a completed chunk keeps must not grow with the distance.
-TEST_F(Soak, ThirtyKilometresOfTheForestKeepResidentMemoryFlat) {
-    if (!kResidentMemoryMeaningful) GTEST_SKIP() << "resident memory says nothing under a sanitizer";
+// before the next is due): neither the world nor what a completed chunk keeps may grow with the distance.
+TEST_F(Soak, ThirtyKilometresOfTheForestKeepTheWorldAndResidentMemoryFlat) {
     progress().setActiveLevelID(0);
     progress().setActiveVehicleID(Vehicle::VEHICLE_JEEP);
     engine::Scene* scene = GameScene::scene();
@@ -156,17 +197,22 @@ TEST_F(Soak, ThirtyKilometresOfTheForestKeepResidentMemoryFlat) {
     Vehicle& jeep = *forest->getVehicle();
 
     double megabytesAt5km = 0.0;
+    WorldGrowth growth;
     for (float x = jeep.getBody()->GetPosition().x; x < 30000.f; x += 2.f) {
         moveVehicle(jeep, x - jeep.getBody()->GetPosition().x, 200.f - jeep.getBody()->GetPosition().y);
         frames(1);
         waitForWorker(*forest);
+        if (static_cast<int>(x) % 20 == 0) growth.sample(*forest->getWorld(), x);
         if (megabytesAt5km == 0.0 && x >= 5000.f) megabytesAt5km = residentMegabytes();
     }
     const double megabytesAt30km = residentMegabytes();
     std::printf("forest: %.1f MB after 5 km, %.1f MB after 30 km, %zu loaders\n", megabytesAt5km, megabytesAt30km,
                 forest->getLoaderCount());
     EXPECT_EQ(forest->getLoaderCount(), 31u) << "every chunk streamed on the way";
-    EXPECT_LT(megabytesAt30km - megabytesAt5km, 8.0) << "completed chunks keep what they no longer need";
+    growth.expectFlat("forest");
+    if (kResidentMemoryMeaningful) {
+        EXPECT_LT(megabytesAt30km - megabytesAt5km, 8.0) << "completed chunks keep what they no longer need";
+    }
 }
 
 }  // namespace
