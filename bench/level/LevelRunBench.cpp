@@ -1,27 +1,37 @@
-// Prints figures of a streamed run on a real landscape, headless with the null renderer:
-//  1. two minutes of game time with the accelerator held and the jeep kept at speed: the median,
-//     p99 and max CPU time of the level's per-frame update, and of the bare b2World::Step of the same
-//     frames on the same world (Box2D's own step timer), side by side as ratios; the worst frame while a
-//     chunk completes (a body, a joint pass or a pickup) and the frame that finishes it (its ground and
-//     bridge), each against the median frame; game seconds simulated per wall second;
-//  2. the worker's prepare time per chunk file (the loader's setup on a copy of the parsed value, and a
-//     whole start-to-take round trip through a thread);
-//  3. resident memory after 5 km and after 100 km of the landscape flown over at 2 m a frame, high above
-//     the ground, so that every chunk is streamed, completed and cleaned on the way.
+// Prints figures of a streamed run on a real landscape, headless with the null renderer keeping no
+// vertices (as the headless host runs), each measured in a fresh process and repeated, as min / median /
+// max over the repeats:
+//  - drive: the super car with every upgrade driven by the pedals alone (the host autopilot's choices),
+//    its clock stopped, until it has gone the distance asked for (30 km by default). Per frame, the
+//    whole frame (Director::mainLoop: scheduler, level update, drawing) in CPU time of the main thread
+//    and in wall time, and Box2D's own (wall) timer of the world step in that frame. Printed: the median frame, p99 and worst against it, the median and p99
+//    of the frame-by-frame ratio whole frame / step, the worst frame that completes a chunk item (a body
+//    or piece of one, the joints, a pickup), the worst that finishes a chunk (ground and bridge), the
+//    worst that cleans one, the median frame over the 5th and over the 30th kilometre, game seconds per
+//    wall second of the frames, and resident memory at 5 km and at the end;
+//  - fly: the landscape flown over high above the ground at 2 m a frame (every chunk streams,
+//    completes and is cleaned on the way): resident memory at the start, after 5 km and at the end, and
+//    the bodies, fixtures and joints the world holds at the end.
 //
-// usage: bench_level_run [LEVEL_ID 0-3] [ASSETS_DIR]
+// usage: bench_level_run [--levels 0,1,2,3] [--repeats N] [--km K] [--cpus LIST] [ASSETS_DIR]
+//   --cpus pins every measuring process to those processors (say two: the main thread and the chunk
+//   worker). Each repeat is a child process: bench_level_run --child drive|fly LEVEL KM ASSETS.
 #include <box2d/box2d.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -34,29 +44,39 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/app/ScreenPoints.h"
-#include "game/level/ChunkPreparer.h"
 #include "game/level/GameScene.h"
 #include "game/level/SimpleLevel.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 #include "game/scene/b2dJson.h"
 #include "game/vehicles/Vehicle.h"
+#include "hosts/desktop/AutopilotBrain.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
-const char* const kBaseNames[] = {"levels/level_one", "levels/level_two", "levels/level_three", "levels/level_four"};
+const char* const kLevelNames[] = {"forest", "city", "planet", "mountains"};
 
 double microsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// The calling thread's CPU time: on a shared, loaded machine a frame's wall time also holds the time the
+// thread waited for a processor, which says nothing about the frame.
+double threadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Nearest rank.
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
+double worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -77,14 +97,15 @@ public:
         director_.setDesignResolution(480.f, 320.f);
         ScreenPoints::calculateScreenPoints(director_.visibleOrigin(), director_.visibleSize());
         for (const char* sheet : {"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist",
-                                  "level_one_1_2_sheet.plist",
-                                  "level_one_3_4_sheet.plist", "level_three_sheet.plist", "level_four_1_2_sheet.plist"}) {
+                                  "level_one_1_2_sheet.plist", "level_one_3_4_sheet.plist", "level_three_sheet.plist",
+                                  "level_four_1_2_sheet.plist"}) {
             std::string error;
             if (!engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) {
                 std::fprintf(stderr, "%s: %s\n", sheet, error.c_str());
                 return false;
             }
         }
+        renderer_.setKeepsVertices(false);
         director_.setRenderer(&renderer_);
         return true;
     }
@@ -99,21 +120,25 @@ public:
         engine::AutoreleasePool::current().drain();
     }
 
-    // A run of the landscape, on screen, past its entry, with its clock stopped (the figures are about
-    // frames and distance, not about a run's end) and its per-frame update left to the caller.
+    // A run of the landscape with the super car and every upgrade, on screen and past its entry, with
+    // its clock stopped: the figures are about frames and distance, not about a run's end.
     SimpleLevel* startRun(int levelId) {
-        GameManager::getSharedGameManager()->setActiveLevelID(levelId);
-        GameManager::getSharedGameManager()->setActiveVehicleID(Vehicle::VEHICLE_JEEP);
+        GameManager& progress = *GameManager::getSharedGameManager();
+        progress.setActiveLevelID(levelId);
+        progress.setActiveVehicleID(Vehicle::VEHICLE_SUPER);
+        for (int i = 0; i < 15; ++i) {
+            progress.upgradeEngineLevel(Vehicle::VEHICLE_SUPER, progress.getEngineLevel(Vehicle::VEHICLE_SUPER));
+            progress.upgradeSuspLevel(Vehicle::VEHICLE_SUPER, progress.getSuspLevel(Vehicle::VEHICLE_SUPER));
+            progress.upgradeTiresLevel(Vehicle::VEHICLE_SUPER, progress.getTiresLevel(Vehicle::VEHICLE_SUPER));
+            progress.upgradeAWDLevel(Vehicle::VEHICLE_SUPER, progress.getAWDLevel(Vehicle::VEHICLE_SUPER));
+        }
         engine::Scene* scene = GameScene::scene();
         if (!scene || scene->childrenCount() != 1) return nullptr;
         auto* level = dynamic_cast<SimpleLevel*>(scene->children().front());
         if (!level || !level->getVehicle()) return nullptr;
-        if (current_) director_.replaceScene(scene);
-        else director_.runWithScene(scene);
-        current_ = level;
+        director_.runWithScene(scene);
         frame();
         frame();
-        level->unscheduleUpdate();
         level->unschedule("updateTime");
         return level;
     }
@@ -122,87 +147,84 @@ public:
 private:
     engine::Director& director_ = engine::Director::getInstance();
     engine::NullRenderer renderer_;
-    SimpleLevel* current_ = nullptr;
 };
 
-// Accelerates, and keeps the jeep at 35 m/s at least and from turning over, so that two minutes stream
-// several chunks (the jeep alone climbs the forest at some 11 m/s).
-void autopilot(Vehicle& v) {
-    constexpr float kAtLeast = 35.f;
-    v.setAccelerate(true);
-    for (b2Body* body : {v.getBody(), v.getFrontWheel(), v.getRearWheel()})
-        if (body->GetLinearVelocity().x < kAtLeast) body->SetLinearVelocity(b2Vec2(kAtLeast, body->GetLinearVelocity().y));
-    v.getBody()->SetAngularVelocity(0.f);
+// The pedal a player's thumb would hold, as the host's autopilot chooses it.
+void pedal(Vehicle& v) {
+    const VehicleState s = v.state();
+    host::AutopilotReading r;
+    r.angle = s.angle;
+    r.angularVelocity = s.angularVelocity;
+    r.velocityX = s.linearVelocity.x;
+    r.velocityY = s.linearVelocity.y;
+    r.inAir = s.inAir;
+    r.rearWheelOnGround = s.rearWheelOnGround;
+    r.frontWheelOnGround = s.frontWheelOnGround;
+    const host::AutopilotPedal p = host::AutopilotBrain::decide(r);
+    v.setAccelerate(p == host::AutopilotPedal::Accelerate);
+    v.setBrake(p == host::AutopilotPedal::Brake);
 }
 
-void runFrames(Headless& host, int levelId) {
+bool chunkBehindCleaned(const SimpleLevel& level) {
+    const int c = level.getChunkNumber();
+    return c > 0 && static_cast<size_t>(c) <= level.getLoaderCount() && level.getLoader(c - 1).chunkCleaned;
+}
+
+int driveRun(int levelId, double km, const std::string& assets) {
+    Headless host;
+    if (!host.open(assets)) return 1;
     SimpleLevel* level = host.startRun(levelId);
-    if (!level) {
-        std::printf("run: the landscape could not be built\n");
-        return;
-    }
-    std::vector<double> update, step, completing, finishing;
-    const int frames = 120 * 60;
-    int restarts = 0;
-    double wall = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        if (level->isFinished()) {  // a crash: the figures go on with a fresh run
-            level = host.startRun(levelId);
-            if (!level) return;
-            ++restarts;
-        }
-        autopilot(*level->getVehicle());
+    if (!level) return 1;
+    Vehicle& car = *level->getVehicle();
+    const float startX = car.getBody()->GetPosition().x;
+    const float goal = startX + static_cast<float>(km * 1000.0);
+    // Frame figures are CPU time of the main thread; the ratio to the step is of wall times, as Box2D's
+    // own step timer is.
+    std::vector<double> frame, ratio, completing, finishing, cleaning, km5, kmLast;
+    double rss5 = 0.0, wall = 0.0, cpu = 0.0;
+    const long frameLimit = static_cast<long>(km * 1000.0 / 5.0 * 60.0);  // 5 m/s on average at least
+    long frames = 0;
+    for (; frames < frameLimit && !level->isFinished(); ++frames) {
+        const float x = car.getBody()->GetPosition().x;
+        if (x >= goal) break;
+        pedal(car);
         const bool loading = level->isChunkLoading();
+        const bool cleanedBefore = chunkBehindCleaned(*level);
+        const int chunkBefore = level->getChunkNumber();
+        const double cpu0 = threadCpuMicros();
         const Clock::time_point start = Clock::now();
-        level->update(kFrame);
-        const double us = microsSince(start);
-        update.push_back(us);
-        step.push_back(static_cast<double>(level->getWorld()->GetProfile().step) * 1000.0);
-        if (loading) (level->isChunkLoading() ? completing : finishing).push_back(us);
-        const Clock::time_point drawn = Clock::now();
         host.frame();
-        wall += us + microsSince(drawn);
+        const double wallUs = microsSince(start);
+        const double us = threadCpuMicros() - cpu0;
+        wall += wallUs;
+        cpu += us;
+        frame.push_back(us);
+        const double step = static_cast<double>(level->getWorld()->GetProfile().step) * 1000.0;
+        if (step > 0.0) ratio.push_back(wallUs / step);
+        if (loading) (level->isChunkLoading() ? completing : finishing).push_back(us);
+        if (level->getChunkNumber() == chunkBefore && !cleanedBefore && chunkBehindCleaned(*level))
+            cleaning.push_back(us);
+        const float into = x - startX;
+        if (into >= 4000.f && into < 5000.f) km5.push_back(us);
+        if (into >= goal - startX - 1000.f) kmLast.push_back(us);
+        if (rss5 == 0.0 && into >= 5000.f) rss5 = residentMegabytes();
     }
-    const double medianUpdate = percentile(update, 0.5), medianStep = percentile(step, 0.5);
-    std::printf("run frame over %d frames (%d crash restarts), chunks reached %d, %.0f m driven\n", frames, restarts,
-                level->getChunkNumber(), static_cast<double>(level->getVehicle()->getBody()->GetPosition().x));
-    std::printf("  level update   median %8.1f us  p99 %8.1f us  max %8.1f us\n", medianUpdate,
-                percentile(update, 0.99), percentile(update, 1.0));
-    std::printf("  b2World::Step  median %8.1f us  p99 %8.1f us  max %8.1f us\n", medianStep, percentile(step, 0.99),
-                percentile(step, 1.0));
-    std::printf("  update / step  median %.2f  p99 %.2f\n", medianUpdate / std::max(medianStep, 1e-3),
-                percentile(update, 0.99) / std::max(percentile(step, 0.99), 1e-3));
-    std::printf("  frames completing a chunk %zu, worst %.1f us = %.1f x the median frame\n", completing.size(),
-                percentile(completing, 1.0), percentile(completing, 1.0) / std::max(medianUpdate, 1e-3));
-    std::printf("  frames finishing a chunk (ground and bridge) %zu, worst %.1f us = %.1f x the median frame\n",
-                finishing.size(), percentile(finishing, 1.0), percentile(finishing, 1.0) / std::max(medianUpdate, 1e-3));
-    std::printf("  game seconds per wall second (update + null-rendered frame): %.0f\n",
-                static_cast<double>(frames) * kFrame / (wall / 1e6));
-}
-
-void prepareTimes(int levelId) {
-    std::printf("worker prepare time (%s_N.json)\n", kBaseNames[levelId]);
-    b2World world(b2Vec2(0.f, -10.f));
-    for (int file = 0; file < 5; ++file) {
-        b2dJson reader;
-        std::string error;
-        const std::string name = std::string(kBaseNames[levelId]) + "_" + std::to_string(file) + ".json";
-        const Json::Value value = reader.valueFromFile(name.c_str(), error);
-        std::vector<double> setup, roundTrip;
-        for (int r = 0; r < 20; ++r) {
-            Clock::time_point start = Clock::now();
-            b2dJson loader;
-            loader.addFromValueFrameByFrame(value, &world, 1);
-            setup.push_back(microsSince(start));
-            ChunkPreparer preparer;
-            start = Clock::now();
-            preparer.start(value, &world, 1);
-            while (!preparer.take()) std::this_thread::yield();
-            roundTrip.push_back(microsSince(start));
-        }
-        std::printf("  file %d: copy and hold %7.1f us median, thread start to take %7.1f us median\n", file,
-                    percentile(setup, 0.5), percentile(roundTrip, 0.5));
-    }
+    const double median = percentile(frame, 0.5);
+    const double driven = (car.getBody()->GetPosition().x - startX) / 1000.0;
+    std::printf("km=%.2f frames=%ld crashed=%d median_us=%.2f p99_us=%.2f worst_us=%.1f p99_x=%.2f worst_x=%.1f "
+                "ratio_median=%.2f ratio_p99=%.2f completing_worst_us=%.1f completing_worst_x=%.1f "
+                "finishing_worst_us=%.1f finishing_worst_x=%.1f cleaning_worst_us=%.1f cleaning_worst_x=%.1f "
+                "median_km5_us=%.2f median_last_km_us=%.2f last_over_km5=%.3f game_s_per_wall_s=%.0f "
+                "game_s_per_cpu_s=%.0f rss5_mb=%.1f rss_end_mb=%.1f bodies_end=%d\n",
+                driven, frames, level->isFinished() ? 1 : 0, median, percentile(frame, 0.99), worst(frame),
+                percentile(frame, 0.99) / median, worst(frame) / median, percentile(ratio, 0.5), percentile(ratio, 0.99),
+                worst(completing), worst(completing) / median, worst(finishing), worst(finishing) / median,
+                worst(cleaning), worst(cleaning) / median, percentile(km5, 0.5), percentile(kmLast, 0.5),
+                percentile(kmLast, 0.5) / std::max(percentile(km5, 0.5), 1e-3),
+                static_cast<double>(frames) * kFrame / (wall / 1e6), static_cast<double>(frames) * kFrame / (cpu / 1e6),
+                rss5, residentMegabytes(),
+                level->getWorld()->GetBodyCount());
+    return 0;
 }
 
 // Holds the chassis and wheels at rest at x, high above any landscape's ground.
@@ -215,45 +237,127 @@ void flyTo(Vehicle& v, float x) {
     }
 }
 
-void memoryOverDistance(Headless& host, int levelId) {
+int flyOver(int levelId, double km, const std::string& assets) {
+    Headless host;
+    if (!host.open(assets)) return 1;
     SimpleLevel* level = host.startRun(levelId);
-    if (!level) return;
+    if (!level) return 1;
     const double atStart = residentMegabytes();
     double at5 = 0.0;
-    float x = level->getVehicle()->getBody()->GetPosition().x;
-    const Clock::time_point start = Clock::now();
-    while (x < 100000.f) {
-        // A chunk completes over some 240 frames: at 2 m a frame it is complete before the next is due.
+    const float startX = level->getVehicle()->getBody()->GetPosition().x;
+    for (float x = startX; x < startX + static_cast<float>(km * 1000.0);) {
         x += 2.f;
         flyTo(*level->getVehicle(), x);
-        level->update(kFrame);
         host.frame();
-        // Faster than real time by far: the worker is given the wall time a real frame would give it.
+        // Far faster than real time: the worker is given the wall time a real frame would give it.
         while (level->isChunkPreparing() && !level->isChunkLoading()) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             level->update(0.f);
         }
-        if (at5 == 0.0 && x >= 5000.f) at5 = residentMegabytes();
+        if (at5 == 0.0 && x - startX >= 5000.f) at5 = residentMegabytes();
     }
-    std::printf("resident memory on %s: %.1f MB at the start, %.1f MB after 5 km, %.1f MB after 100 km "
-                "(%zu loaders, %d bodies in the world, %.1f s)\n",
-                kBaseNames[levelId], atStart, at5, residentMegabytes(), level->getLoaderCount(),
-                level->getWorld()->GetBodyCount(), microsSince(start) / 1e6);
+    const b2World& world = *level->getWorld();
+    int fixtures = 0;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
+    std::printf("rss_start_mb=%.1f rss5_mb=%.1f rss_end_mb=%.1f end_over_5km=%.3f bodies=%d fixtures=%d joints=%d "
+                "loaders=%zu\n",
+                atStart, at5, residentMegabytes(), residentMegabytes() / std::max(at5, 1e-3), world.GetBodyCount(),
+                fixtures, world.GetJointCount(), level->getLoaderCount());
+    return 0;
+}
+
+// ---- the parent: fresh processes, repeats, min / median / max
+
+std::map<std::string, double> parseFigures(const std::string& line) {
+    std::map<std::string, double> figures;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        const size_t eq = word.find('=');
+        if (eq != std::string::npos) figures[word.substr(0, eq)] = std::atof(word.c_str() + eq + 1);
+    }
+    return figures;
+}
+
+std::string runChild(const std::string& self, const std::string& cpus, const std::string& mode, int level, double km,
+                     const std::string& assets) {
+    std::string command = (cpus.empty() ? std::string() : "taskset -c " + cpus + " ") + "'" + self + "' --child " +
+                          mode + " " + std::to_string(level) + " " + std::to_string(km) + " '" + assets + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+        pclose(pipe);
+    }
+    return out;
+}
+
+void report(const char* title, const std::vector<std::map<std::string, double>>& runs,
+            const std::vector<std::string>& keys) {
+    std::printf("  %s (%zu runs): min / median / max\n", title, runs.size());
+    for (const std::string& key : keys) {
+        std::vector<double> v;
+        for (const auto& run : runs)
+            if (auto it = run.find(key); it != run.end()) v.push_back(it->second);
+        if (v.empty()) continue;
+        std::sort(v.begin(), v.end());
+        std::printf("    %-22s %10.2f %10.2f %10.2f\n", key.c_str(), v.front(), v[v.size() / 2], v.back());
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int levelId = argc > 1 ? std::clamp(std::atoi(argv[1]), 0, 3) : 0;
-    const std::string assets = argc > 2 ? argv[2] : RF_ASSETS_DIR;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 5 && args[0] == "--child") {
+        const int level = std::clamp(std::atoi(args[2].c_str()), 0, 3);
+        const double km = std::atof(args[3].c_str());
+        return args[1] == "drive" ? driveRun(level, km, args[4]) : flyOver(level, km, args[4]);
+    }
+    std::vector<int> levels = {0, 1, 2, 3};
+    int repeats = 5;
+    double km = 30.0;
+    std::string cpus, assets = RF_ASSETS_DIR;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool more = i + 1 < args.size();
+        if (args[i] == "--levels" && more) {
+            levels.clear();
+            std::istringstream list(args[++i]);
+            std::string item;
+            while (std::getline(list, item, ',')) levels.push_back(std::clamp(std::atoi(item.c_str()), 0, 3));
+        } else if (args[i] == "--repeats" && more) {
+            repeats = std::max(1, std::atoi(args[++i].c_str()));
+        } else if (args[i] == "--km" && more) {
+            km = std::max(6.0, std::atof(args[++i].c_str()));
+        } else if (args[i] == "--cpus" && more) {
+            cpus = args[++i];
+        } else {
+            assets = args[i];
+        }
+    }
     if (!std::filesystem::is_directory(assets + "/levels")) {
         std::fprintf(stderr, "no built content in %s\n", assets.c_str());
         return 1;
     }
-    Headless host;
-    if (!host.open(assets)) return 1;
-    runFrames(host, levelId);
-    prepareTimes(levelId);
-    memoryOverDistance(host, levelId);
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    std::printf("streamed runs of %.0f km, %d fresh processes each%s%s\n", km, repeats,
+                cpus.empty() ? "" : ", pinned to cpus ", cpus.c_str());
+    for (int level : levels) {
+        std::vector<std::map<std::string, double>> drives, flights;
+        for (int r = 0; r < repeats; ++r) {
+            drives.push_back(parseFigures(runChild(self, cpus, "drive", level, km, assets)));
+            flights.push_back(parseFigures(runChild(self, cpus, "fly", level, km, assets)));
+        }
+        std::printf("%s\n", kLevelNames[level]);
+        report("driven by the pedals", drives,
+               {"km", "crashed", "median_us", "p99_us", "worst_us", "p99_x", "worst_x", "ratio_median", "ratio_p99",
+                "completing_worst_us", "completing_worst_x", "finishing_worst_us", "finishing_worst_x",
+                "cleaning_worst_us", "cleaning_worst_x", "median_km5_us", "median_last_km_us", "last_over_km5",
+                "game_s_per_wall_s", "game_s_per_cpu_s", "rss5_mb", "rss_end_mb", "bodies_end"});
+        report("flown over at 2 m a frame", flights,
+               {"rss_start_mb", "rss5_mb", "rss_end_mb", "end_over_5km", "bodies", "fixtures", "joints", "loaders"});
+    }
     return 0;
 }
