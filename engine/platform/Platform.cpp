@@ -143,6 +143,7 @@ bool Platform::start(const Config& config, std::string& error) {
     auto& director = Director::getInstance();
     director.setFrameSize(float(config.frameWidth), float(config.frameHeight));
     director.setAnimationInterval(1.0 / 60.0);
+    director.setLockstep(config.lockstep);
     letterbox_ = std::make_unique<Letterbox>(config.frameWidth, config.frameHeight);
     letterbox_->setWindowSize(config.frameWidth, config.frameHeight);
     fullViewport_ = {0, 0, config.frameWidth, config.frameHeight};
@@ -389,6 +390,7 @@ void Platform::shutDown() {
     director.setRenderer(nullptr);
     director.end();
     director.mainLoop(0.f);
+    director.setLockstep(false);
     SpriteFrameCache::shared().removeAll();
     TextureCache::shared().removeAll();
     AudioEngine::end();

@@ -76,6 +76,10 @@ public:
         // The store's file inside the writable folder; ":memory:" keeps it in memory.
         std::string storeFile = kDefaultStoreFile;
         Drawing drawing = Drawing::OwnGles;
+        // Lockstep (Director::setLockstep): what background threads hand over lands on fixed frames, so
+        // that the same inputs give the same run. For headless hosts; a window, a phone or a page leaves it
+        // off and never waits for a worker.
+        bool lockstep = false;
         // The host's own services the game may call at once (a local stand-in for the phone's
         // application layer): run after the files and the store are set up, before the launch. False
         // with error stops the start.

@@ -56,6 +56,8 @@ bool GameHost::start(std::string& error) {
     config.storeFile = store.filename().string();
     // The runners give the director their own renderer and bind their own framebuffers.
     config.drawing = engine::Platform::Drawing::Host;
+    // A headless run must replay exactly from its script, whatever the worker threads' timing.
+    config.lockstep = options_.headless;
     config.beforeLaunch = [this](std::string& why) {
         LocalPlatform::Settings platform;
         // Where the store really is: in memory when its file could not be written.

@@ -45,8 +45,6 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
     }
     auto& director = engine::Director::getInstance();
     director.setRenderer(gles ? static_cast<engine::Renderer*>(gles.get()) : &null);
-    // The same script must give the same run, whatever the worker threads' timing.
-    director.setLockstep(true);
 
     int code = 0;
     {
@@ -92,7 +90,6 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
         code = session.finish();
     }
     director.setRenderer(nullptr);
-    director.setLockstep(false);
     return code;
 }
 

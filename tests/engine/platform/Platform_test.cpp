@@ -214,6 +214,25 @@ TEST_F(PlatformTest, AZipHandedOverIsTheAssetSourceAndABadOneIsRefusedAtOnce) {
     std::filesystem::remove_all(folder);
 }
 
+// A headless host asks for lockstep through the start; the director keeps it until shut-down, and a
+// host that does not ask never gets it.
+TEST_F(PlatformTest, LockstepIsTheHostsToAskForAndEndsWithTheGame) {
+    for (bool lockstep : {true, false}) {
+        Platform::Config config;
+        config.frameWidth = 480;
+        config.frameHeight = 320;
+        config.storeFile = ":memory:";
+        config.drawing = Platform::Drawing::Host;
+        config.lockstep = lockstep;
+        std::string error;
+        ASSERT_TRUE(platform_.start(config, error)) << error;
+        EXPECT_EQ(Director::getInstance().isLockstep(), lockstep);
+        platform_.shutDown();
+        EXPECT_FALSE(Director::getInstance().isLockstep());
+        resetDirector();
+    }
+}
+
 TEST_F(PlatformTest, PointersAreTrackedAndStrayOnesDropped) {
     TouchLog* log = startWithLog();
     const TouchPoint right = at(7, 900, 500), left = at(3, 60, 500);
