@@ -5,13 +5,14 @@
 
 ChunkPreparer::~ChunkPreparer() { cancel(); }
 
-bool ChunkPreparer::start(const Json::Value& value, b2World* world, int chunk) {
+bool ChunkPreparer::start(const Json::Value& value, b2World* world, int chunk, int chainPieceEdges) {
     if (worker_.joinable()) return false;
     try {
         // The garbage moves into the worker with its start: from then on no other thread sees it.
-        worker_ = std::thread([this, &value, world, chunk, garbage = std::move(garbage_)]() mutable {
+        worker_ = std::thread([this, &value, world, chunk, chainPieceEdges, garbage = std::move(garbage_)]() mutable {
             garbage.clear();
             b2dJson loader;
+            loader.setChainPieceEdges(chainPieceEdges);
             loader.addFromValueFrameByFrame(value, world, chunk);
             std::lock_guard<std::mutex> lock(mutex_);
             ready_ = std::move(loader);

@@ -31,7 +31,8 @@ public:
     // world. The value must stay alive and unchanged until the loader is taken or this is destroyed.
     // False (and nothing started) while a loader is still being prepared or waits to be taken, or when
     // no thread can be had.
-    bool start(const Json::Value& value, b2World* world, int chunk);
+    // chainPieceEdges: b2dJson::setChainPieceEdges of the loader.
+    bool start(const Json::Value& value, b2World* world, int chunk, int chainPieceEdges = 0);
     // A worker started whose loader has not been taken yet.
     bool busy() const { return worker_.joinable(); }
     // The finished loader, once, and the worker joined; nothing while the worker is still at it.

@@ -52,37 +52,48 @@ bool GroundLayer::initGroundDrawing(const b2dJson& loader, int chunk) {
         const float sh = surfaceTexture_->contentSize().height;
         const float above = kSurfaceAbove * sh;
         const float below = kSurfaceBelow * sh;
+        const b2Transform& xf = ground->GetTransform();
+        std::vector<b2Fixture*> named;
         for (int i = 0;; ++i) {
-            b2Fixture* fixture = loader.getFixtureByName("level_fixture" + std::to_string(i));
-            if (!fixture) break;
-            fixture->GetUserData().pointer = kGroundCode;
-            if (fixture->GetType() != b2Shape::e_chain) continue;
-            const auto* chain = static_cast<const b2ChainShape*>(fixture->GetShape());
-            const int n = chain->m_count;
-            if (n <= 0) continue;
-            std::vector<b2Vec2> points(chain->m_vertices, chain->m_vertices + n);
-            if (points.front().x > points.back().x) std::reverse(points.begin(), points.end());
-            floats += static_cast<uint32_t>(n - 1) * 12u;
-            const b2Transform& xf = ground->GetTransform();
-            for (int k = 0; k + 1 < n; ++k) {
-                const b2Vec2 a = kPointsPerMetre * b2Mul(xf, points[size_t(k)]);
-                const b2Vec2 b = kPointsPerMetre * b2Mul(xf, points[size_t(k) + 1]);
-                const float soil[12] = {a.x, a.y, a.x, kBottom, b.x, kBottom, b.x, kBottom, b.x, b.y, a.x, a.y};
-                for (int v = 0; v < 6; ++v) {
-                    groundVertices_.push_back(soil[2 * v]);
-                    groundVertices_.push_back(soil[2 * v + 1]);
-                    groundTexCoords_.push_back(soil[2 * v] / tw);
-                    groundTexCoords_.push_back(soil[2 * v + 1] / th);
-                }
-                // The strip's u follows the soil's texture width so that both meshes repeat in step.
-                const float strip[12] = {a.x, a.y + above, a.x, a.y - below, b.x, b.y - below,
-                                         b.x, b.y - below, b.x, b.y + above, a.x, a.y + above};
-                const float stripV[6] = {0.f, 1.f, 1.f, 1.f, 0.f, 0.f};
-                for (int v = 0; v < 6; ++v) {
-                    surfaceVertices_.push_back(strip[2 * v]);
-                    surfaceVertices_.push_back(strip[2 * v + 1]);
-                    surfaceTexCoords_.push_back(strip[2 * v] / tw);
-                    surfaceTexCoords_.push_back(stripV[v]);
+            named.clear();
+            if (loader.getFixturesByName("level_fixture" + std::to_string(i), named) == 0) break;
+            // A long chain may come in pieces; drawn left to right, each segment once, as one chain.
+            std::vector<std::vector<b2Vec2>> pieces;
+            for (b2Fixture* fixture : named) {
+                fixture->GetUserData().pointer = kGroundCode;
+                if (fixture->GetType() != b2Shape::e_chain) continue;
+                const auto* chain = static_cast<const b2ChainShape*>(fixture->GetShape());
+                if (chain->m_count <= 0) continue;
+                std::vector<b2Vec2> points(chain->m_vertices, chain->m_vertices + chain->m_count);
+                if (points.front().x > points.back().x) std::reverse(points.begin(), points.end());
+                for (b2Vec2& p : points) p = kPointsPerMetre * b2Mul(xf, p);
+                pieces.push_back(std::move(points));
+            }
+            std::sort(pieces.begin(), pieces.end(),
+                      [](const std::vector<b2Vec2>& a, const std::vector<b2Vec2>& b) { return a.front().x < b.front().x; });
+            for (const std::vector<b2Vec2>& points : pieces) {
+                const size_t n = points.size();
+                floats += static_cast<uint32_t>(n - 1) * 12u;
+                for (size_t k = 0; k + 1 < n; ++k) {
+                    const b2Vec2 a = points[k];
+                    const b2Vec2 b = points[k + 1];
+                    const float soil[12] = {a.x, a.y, a.x, kBottom, b.x, kBottom, b.x, kBottom, b.x, b.y, a.x, a.y};
+                    for (int v = 0; v < 6; ++v) {
+                        groundVertices_.push_back(soil[2 * v]);
+                        groundVertices_.push_back(soil[2 * v + 1]);
+                        groundTexCoords_.push_back(soil[2 * v] / tw);
+                        groundTexCoords_.push_back(soil[2 * v + 1] / th);
+                    }
+                    // The strip's u follows the soil's texture width so that both meshes repeat in step.
+                    const float strip[12] = {a.x, a.y + above, a.x, a.y - below, b.x, b.y - below,
+                                             b.x, b.y - below, b.x, b.y + above, a.x, a.y + above};
+                    const float stripV[6] = {0.f, 1.f, 1.f, 1.f, 0.f, 0.f};
+                    for (int v = 0; v < 6; ++v) {
+                        surfaceVertices_.push_back(strip[2 * v]);
+                        surfaceVertices_.push_back(strip[2 * v + 1]);
+                        surfaceTexCoords_.push_back(strip[2 * v] / tw);
+                        surfaceTexCoords_.push_back(stripV[v]);
+                    }
                 }
             }
         }

@@ -107,6 +107,7 @@ bool SimpleLevel::initPhysics(const std::string& baseName) {
     }
 
     b2dJson loader;
+    loader.setChainPieceEdges(kGroundPieceEdges);
     world_ = loader.readFromValue(chunkValues_[0]);
     // A chunk that cannot be read leaves the run without terrain, not without a world.
     if (!world_) world_ = std::make_unique<b2World>(b2Vec2(0.f, -10.f));

@@ -52,6 +52,9 @@ public:
     // In lockstep (the director's headless switch), the frame after the worker's start on which its
     // chunk is taken, waiting for it if need be: long enough that the worker has nearly always finished.
     static constexpr int kLockstepHandOffFrames = 30;
+    // Ground chains are laid (and cleaned away) in pieces of at most this many edges, one piece a frame
+    // while a chunk streams: each edge is a broadphase proxy, and a whole chain is hundreds of them.
+    static constexpr int kGroundPieceEdges = 32;
 
     // Fixture codes and sprite tags the contact pass reads (the vehicle writes its own).
     static constexpr uintptr_t kGroundCode = 2;

@@ -22,7 +22,7 @@
 bool SimpleLevel::initRepeat() {
     const int chunk = chunkNumber_ + 1;
     const Json::Value& value = chunkValues_[static_cast<size_t>(chunk % kStarChunks)];
-    if (!chunkPreparer_.start(value, world_.get(), chunk)) return false;
+    if (!chunkPreparer_.start(value, world_.get(), chunk, kGroundPieceEdges)) return false;
     chunkNumber_ = chunk;
     framesPreparing_ = 0;
     return true;

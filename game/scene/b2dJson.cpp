@@ -216,6 +216,8 @@ void b2dJson::holdForFrames(Json::Value worldValue) {
     frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
     startScene(*frameValue_);
     nextBodyIndex_ = nextJointIndex_ = nextGearJointIndex_ = nextImageIndex_ = 0;
+    pendingChains_.clear();
+    nextPendingChain_ = 0;
     frameLoadDone_ = false;
 }
 
@@ -225,6 +227,7 @@ bool b2dJson::loadFrameByFrame() {
         frameLoadDone_ = true;
         return true;
     }
+    if (layNextChainPiece()) return false;
     const Json::Value& bodyValue = element(member(*frameValue_, "body"), nextBodyIndex_);
     if (!bodyValue.isNull()) {
         addBody(*frameWorld_, bodyValue, static_cast<int>(nextBodyIndex_));
@@ -316,14 +319,62 @@ b2Body* b2dJson::createBody(b2World& world, const Json::Value& bodyValue) {
 
     const Json::Value& fixtureArray = member(bodyValue, "fixture");
     const Json::ArrayIndex fixtureCount = scene_json::countUntilNull(fixtureArray);
+    const size_t queuedBefore = pendingChains_.size();
     for (Json::ArrayIndex i = 0; i < fixtureCount; ++i) createFixture(*body, fixtureArray[i]);
 
+    if (pendingChains_.size() == queuedBefore) {
+        applyMassData(*body, bodyValue);
+    } else {
+        pendingChains_.back().bodyValue = &bodyValue;
+        // A whole scene is read at once; frame by frame the body comes with its first piece only.
+        if (frameByFrame_) layNextChainPiece();
+        else
+            while (layNextChainPiece()) {
+            }
+    }
+    return body;
+}
+
+void b2dJson::applyMassData(b2Body& body, const Json::Value& bodyValue) {
     b2MassData massData;
     massData.mass = readFiniteFloat(member(bodyValue, "massData-mass"));
     massData.center = readFiniteVec2(member(bodyValue, "massData-center"));
     massData.I = readFiniteFloat(member(bodyValue, "massData-I"));
-    if (box2d_checks::massDataIsUsable(*body, massData)) body->SetMassData(&massData);
-    return body;
+    if (box2d_checks::massDataIsUsable(body, massData)) body.SetMassData(&massData);
+}
+
+void b2dJson::queueChainPieces(b2Body& body, const b2FixtureDef& def, const Json::Value& fixtureValue,
+                               std::vector<b2Vec2> points, b2Vec2 prev, b2Vec2 next) {
+    ChainPieces chain;
+    chain.body = &body;
+    chain.fixtureValue = &fixtureValue;
+    chain.def = def;
+    chain.points = std::move(points);
+    chain.prev = prev;
+    chain.next = next;
+    pendingChains_.push_back(std::move(chain));
+}
+
+bool b2dJson::layNextChainPiece() {
+    if (nextPendingChain_ >= pendingChains_.size()) return false;
+    ChainPieces& c = pendingChains_[nextPendingChain_];
+    const size_t last = c.points.size() - 1;
+    const size_t end = std::min(last, c.start + static_cast<size_t>(chainPieceEdges_));
+    const b2Vec2 prev = c.start == 0 ? c.prev : c.points[c.start - 1];
+    const b2Vec2 next = end == last ? c.next : c.points[end + 1];
+    b2ChainShape piece;
+    piece.CreateChain(&c.points[c.start], static_cast<int32>(end - c.start + 1), prev, next);
+    b2FixtureDef def = c.def;
+    def.shape = &piece;
+    addFixture(*c.body, def, *c.fixtureValue);
+    c.start = end;
+    if (c.start < last) return true;
+    if (c.bodyValue) applyMassData(*c.body, *c.bodyValue);
+    if (++nextPendingChain_ == pendingChains_.size()) {
+        pendingChains_.clear();
+        nextPendingChain_ = 0;
+    }
+    return true;
 }
 
 void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
@@ -357,6 +408,13 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(loop, "vertices"), finite);
         points = box2d_checks::withoutCloseNeighbours(points, true);
         if (!finite || points.size() < 3) return;
+        if (chainPieceEdges_ > 0 && points.size() > static_cast<size_t>(chainPieceEdges_)) {
+            // Closed again as an open chain whose ends see each other as ghosts.
+            const b2Vec2 prev = points.back(), next = points[1];
+            points.push_back(points.front());
+            queueChainPieces(body, def, fixtureValue, std::move(points), prev, next);
+            return;
+        }
         chain.CreateLoop(points.data(), static_cast<int32>(points.size()));
         def.shape = &chain;
         if (!oneSidedChains_) {
@@ -375,6 +433,10 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         if (readBool(member(open, "hasNextVertex"))) next = readFiniteVec2(member(open, "nextVertex"), next);
         if (!prev.IsValid()) prev = points[0];
         if (!next.IsValid()) next = points[n - 1];
+        if (chainPieceEdges_ > 0 && n - 1 > static_cast<size_t>(chainPieceEdges_)) {
+            queueChainPieces(body, def, fixtureValue, std::move(points), prev, next);
+            return;
+        }
         chain.CreateChain(points.data(), static_cast<int32>(n), prev, next);
         def.shape = &chain;
         if (!oneSidedChains_) {
@@ -406,6 +468,10 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         return;
     }
 
+    addFixture(body, def, fixtureValue);
+}
+
+void b2dJson::addFixture(b2Body& body, b2FixtureDef def, const Json::Value& fixtureValue) {
     // Mass that would leave the body without positive inertia makes Box2D abort; such a fixture keeps
     // its collision but adds no mass (the file's own mass data replaces fixture mass anyway).
     if (!box2d_checks::fixtureKeepsMassValid(body, *def.shape, def.density)) def.density = 0.f;

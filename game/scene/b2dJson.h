@@ -49,6 +49,13 @@ public:
     void addFromValueFrameByFrame(Json::Value worldValue, b2World* world, int chunkIndex);
     // One step; true when there is nothing (more) to do.
     bool loadFrameByFrame();
+    // Chains and loops of more than this many edges are laid as several chain fixtures of at most this
+    // many, each with its neighbours' points as ghost vertices, so that a body slides over a seam as it
+    // does along one chain. Frame by frame, a body's first piece comes with it and each further piece
+    // takes a step of its own: a chain inserts one broadphase proxy per edge, which for a long ground
+    // chain is a frame's worth. 0 (the default) keeps every chain whole, as the file has it.
+    void setChainPieceEdges(int edges) { chainPieceEdges_ = edges > 0 ? edges : 0; }
+    int getChainPieceEdges() const { return chainPieceEdges_; }
     // Once the held scene is fully loaded, drops it (its bodies, tables and look-ups stay): a streamed
     // run keeps every chunk's loader, and the parsed copy is most of its weight.
     void releaseHeldScene() { takeHeldScene(); }
@@ -134,6 +141,13 @@ private:
     void startScene(const Json::Value& worldValue);
     b2Body* createBody(b2World& world, const Json::Value& bodyValue);
     void createFixture(b2Body& body, const Json::Value& fixtureValue);
+    void addFixture(b2Body& body, b2FixtureDef def, const Json::Value& fixtureValue);
+    void applyMassData(b2Body& body, const Json::Value& bodyValue);
+    // Queues an open chain (a loop comes closed: its first point last again) to be laid in pieces.
+    void queueChainPieces(b2Body& body, const b2FixtureDef& def, const Json::Value& fixtureValue,
+                          std::vector<b2Vec2> points, b2Vec2 prev, b2Vec2 next);
+    // Lays the next queued piece; false when none is left. The last piece of a body applies its mass data.
+    bool layNextChainPiece();
     b2Joint* createJoint(b2World& world, const Json::Value& jointValue);
     std::shared_ptr<b2dJsonImage> createImage(const Json::Value& imageValue);
     void addBody(b2World& world, const Json::Value& bodyValue, int index);
@@ -149,6 +163,21 @@ private:
     template <class Item, class Map, class Value>
     int allByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map, const std::string& name,
                     const Value& value, std::vector<Item*>& out) const;
+
+    // A chain being laid in pieces. The values it points to live in the held scene (frame by frame) or in
+    // the value being read (whole scenes lay every piece before the read returns).
+    struct ChainPieces {
+        b2Body* body = nullptr;
+        const Json::Value* fixtureValue = nullptr;
+        const Json::Value* bodyValue = nullptr;  // for the mass data, once the body's last piece is laid
+        b2FixtureDef def;                        // its shape is each piece's
+        std::vector<b2Vec2> points;
+        b2Vec2 prev, next;                       // the whole chain's ghost vertices
+        size_t start = 0;                        // the next piece's first point
+    };
+    int chainPieceEdges_ = 0;
+    std::vector<ChainPieces> pendingChains_;  // in laying order
+    size_t nextPendingChain_ = 0;
 
     std::shared_ptr<const Json::Value> frameValue_;   // immutable once stored, so copies share it
     b2World* frameWorld_ = nullptr;

@@ -50,8 +50,9 @@ protected:
     }
 
     // Adds the scene's chunk to the layer, keeping its world alive.
-    void addChunk(GroundLayer& layer, const std::string& scene, int chunk) {
+    void addChunk(GroundLayer& layer, const std::string& scene, int chunk, int chainPieceEdges = 0) {
         b2dJson loader;
+        loader.setChainPieceEdges(chainPieceEdges);
         std::string error;
         worlds.push_back(loader.readFromString(scene, error));
         ASSERT_TRUE(worlds.back()) << error;
@@ -65,6 +66,18 @@ protected:
     std::vector<std::unique_ptr<b2World>> worlds;
     std::vector<engine::RefPtr<GroundLayer>> layers;
 };
+
+TEST_F(GroundLayerTest, AChainLaidInPiecesDrawsTheSameMeshAsTheWholeChain) {
+    GroundLayer* whole = makeLayer();
+    GroundLayer* pieces = makeLayer();
+    addChunk(*whole, groundScene(range(100.f, 0.f, -1.f)), 0);
+    addChunk(*pieces, groundScene(range(100.f, 0.f, -1.f)), 0, 7);
+    EXPECT_EQ(whole->getChunkFloatCounts(), (std::vector<uint32_t>{100 * 12}));
+    EXPECT_EQ(pieces->getChunkFloatCounts(), whole->getChunkFloatCounts());
+    EXPECT_EQ(pieces->getGroundVertices(), whole->getGroundVertices());
+    EXPECT_EQ(pieces->getSurfaceVertices(), whole->getSurfaceVertices());
+    EXPECT_EQ(pieces->getGroundTexCoords(), whole->getGroundTexCoords());
+}
 
 TEST_F(GroundLayerTest, AChainGivenRightToLeftDrawsTheSameMeshAsLeftToRight) {
     GroundLayer* forward = makeLayer();

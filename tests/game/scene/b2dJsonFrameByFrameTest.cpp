@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 Json::Value fixtureValue(const char* name) {
@@ -11,6 +18,90 @@ Json::Value fixtureValue(const char* name) {
     Json::Value value = reader.valueFromFile(fixturePath(name).c_str(), error);
     EXPECT_FALSE(value.isNull()) << error;
     return value;
+}
+
+// A scene whose ground is one long chain (and one loop) of the given number of edges.
+Json::Value longChainScene(int edges) {
+    Json::Value scene(Json::objectValue);
+    Json::Value body(Json::objectValue);
+    body["name"] = "ground_body";
+    Json::Value chain(Json::objectValue), loop(Json::objectValue);
+    for (int i = 0; i <= edges; ++i) {  // right to left, as the terrain runs
+        chain["chain"]["vertices"]["x"].append(static_cast<double>(edges - i));
+        chain["chain"]["vertices"]["y"].append(0.25 * static_cast<double>(i % 3));
+    }
+    chain["name"] = "level_fixture0";
+    chain["friction"] = 0.5;
+    for (int i = 0; i < edges; ++i) {  // a circle's worth of points, counter-clockwise
+        const double a = 6.283185307 * i / edges;
+        loop["loop"]["vertices"]["x"].append(50.0 + 10.0 * std::cos(a));
+        loop["loop"]["vertices"]["y"].append(10.0 * std::sin(a));
+    }
+    loop["name"] = "rock";
+    body["fixture"].append(chain);
+    body["fixture"].append(loop);
+    scene["body"].append(body);
+    return scene;
+}
+
+// Every edge a body's chain fixtures give the contact pass, with its ghost vertices, in one list.
+std::vector<std::array<b2Vec2, 4>> childEdges(const b2Body& body, const std::string& name, const b2dJson& loader) {
+    std::vector<std::array<b2Vec2, 4>> edges;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetType() != b2Shape::e_chain || loader.getFixtureName(f) != name) continue;
+        const auto* chain = static_cast<const b2ChainShape*>(f->GetShape());
+        for (int32 i = 0; i < chain->GetChildCount(); ++i) {
+            b2EdgeShape edge;
+            chain->GetChildEdge(&edge, i);
+            edges.push_back({edge.m_vertex0, edge.m_vertex1, edge.m_vertex2, edge.m_vertex3});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
+        return std::tie(a[1].x, a[1].y) < std::tie(b[1].x, b[1].y);
+    });
+    return edges;
+}
+
+// Long chains laid in pieces: one piece with the body, then one per call; every piece named and made
+// like the chain, and together the very edges, ghost vertices and all, that the whole chain has.
+TEST(b2dJsonFrameByFrame, LongChainsAreLaidInPiecesThatCollideAsTheWholeChain) {
+    const Json::Value scene = longChainScene(100);
+    b2World wholeWorld(b2Vec2(0.f, -10.f));
+    b2dJson whole;
+    whole.addFromValueFrameByFrame(scene, &wholeWorld, 0);
+    EXPECT_FALSE(whole.loadFrameByFrame());
+    EXPECT_TRUE(whole.loadFrameByFrame()) << "without pieces the body is one call";
+
+    b2World world(b2Vec2(0.f, -10.f));
+    b2dJson pieces;
+    pieces.setChainPieceEdges(32);
+    pieces.addFromValueFrameByFrame(scene, &world, 0);
+    int calls = 1;
+    while (!pieces.loadFrameByFrame()) ++calls;
+    // 100 edges in pieces of 32: four pieces of the chain and four of the loop; the first comes with
+    // the body, every other takes a call, and the last call makes the (absent) joints.
+    EXPECT_EQ(calls, 1 + 7 + 1);
+    std::vector<b2Fixture*> named;
+    EXPECT_EQ(pieces.getFixturesByName("level_fixture0", named), 4);
+    for (b2Fixture* f : named) {
+        EXPECT_EQ(f->GetFriction(), 0.5f);
+        EXPECT_LE(static_cast<const b2ChainShape*>(f->GetShape())->GetChildCount(), 32);
+    }
+    for (const char* name : {"level_fixture0", "rock"}) {
+        const auto laid = childEdges(*pieces.groundBody, name, pieces);
+        const auto expected = childEdges(*whole.groundBody, name, whole);
+        ASSERT_EQ(laid.size(), 100u) << name;
+        for (size_t i = 0; i < laid.size(); ++i)
+            for (int v = 0; v < 4; ++v) EXPECT_EQ(laid[i][v], expected[i][v]) << name << " edge " << i << " vertex " << v;
+    }
+
+    // A whole-scene read lays the same pieces at once.
+    b2dJson reader;
+    reader.setChainPieceEdges(32);
+    std::unique_ptr<b2World> read = reader.readFromValue(scene);
+    named.clear();
+    EXPECT_EQ(reader.getFixturesByName("level_fixture0", named), 4);
+    EXPECT_EQ(childEdges(*reader.groundBody, "rock", reader).size(), 100u);
 }
 
 TEST(b2dJsonFrameByFrame, OneBodyPerCallThenAllJointsWithTheChunkOffset) {
