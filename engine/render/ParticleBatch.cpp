@@ -43,7 +43,7 @@ void ParticleBatch::visit(Renderer& renderer, const AffineTransform& parentToWor
     if (!renderer.keepsVertices()) {
         DrawCommand command;
         command.texture = texture_.get();
-        command.blend = blend_;
+        command.blend = blend_.forPremultipliedColour();
         for (Node* child : children())
             if (child->isVisible()) command.countedVertices += static_cast<ParticleSystem*>(child)->quadVertexCount();
         if (command.countedVertices != 0) renderer.submit(std::move(command));

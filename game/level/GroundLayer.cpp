@@ -57,21 +57,24 @@ bool GroundLayer::initGroundDrawing(const b2dJson& loader, int chunk) {
         for (int i = 0;; ++i) {
             named.clear();
             if (loader.getFixturesByName("level_fixture" + std::to_string(i), named) == 0) break;
-            // A long chain may come in pieces; drawn left to right, each segment once, as one chain.
-            std::vector<std::vector<b2Vec2>> pieces;
+            // A long chain may come in pieces; drawn left to right, each segment once, as one chain. A
+            // two-sided chain also comes run the other way: that winding is the same ground, drawn once.
+            std::vector<std::vector<b2Vec2>> pieces[2];  // by winding: [0] left to right, [1] right to left
             for (b2Fixture* fixture : named) {
                 fixture->GetUserData().pointer = kGroundCode;
                 if (fixture->GetType() != b2Shape::e_chain) continue;
                 const auto* chain = static_cast<const b2ChainShape*>(fixture->GetShape());
                 if (chain->m_count <= 0) continue;
                 std::vector<b2Vec2> points(chain->m_vertices, chain->m_vertices + chain->m_count);
-                if (points.front().x > points.back().x) std::reverse(points.begin(), points.end());
+                const bool rightToLeft = points.front().x > points.back().x;
+                if (rightToLeft) std::reverse(points.begin(), points.end());
                 for (b2Vec2& p : points) p = kPointsPerMetre * b2Mul(xf, p);
-                pieces.push_back(std::move(points));
+                pieces[rightToLeft ? 1 : 0].push_back(std::move(points));
             }
-            std::sort(pieces.begin(), pieces.end(),
+            std::vector<std::vector<b2Vec2>>& drawn = pieces[1].empty() ? pieces[0] : pieces[1];
+            std::sort(drawn.begin(), drawn.end(),
                       [](const std::vector<b2Vec2>& a, const std::vector<b2Vec2>& b) { return a.front().x < b.front().x; });
-            for (const std::vector<b2Vec2>& points : pieces) {
+            for (const std::vector<b2Vec2>& points : drawn) {
                 const size_t n = points.size();
                 floats += static_cast<uint32_t>(n - 1) * 12u;
                 for (size_t k = 0; k + 1 < n; ++k) {

@@ -410,8 +410,16 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         if (!finite || points.size() < 3) return;
         if (chainPieceEdges_ > 0 && points.size() > static_cast<size_t>(chainPieceEdges_)) {
             // Closed again as an open chain whose ends see each other as ghosts.
-            const b2Vec2 prev = points.back(), next = points[1];
+            b2Vec2 prev = points.back(), next = points[1];
             points.push_back(points.front());
+            if (!oneSidedChains_) {
+                std::vector<b2Vec2> reversed = points;
+                b2Vec2 rPrev = prev, rNext = next;
+                reverseChain(reversed, rPrev, rNext);
+                queueChainPieces(body, def, fixtureValue, points, prev, next);
+                queueChainPieces(body, def, fixtureValue, std::move(reversed), rPrev, rNext);
+                return;
+            }
             queueChainPieces(body, def, fixtureValue, std::move(points), prev, next);
             return;
         }
@@ -434,7 +442,11 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         if (!prev.IsValid()) prev = points[0];
         if (!next.IsValid()) next = points[n - 1];
         if (chainPieceEdges_ > 0 && n - 1 > static_cast<size_t>(chainPieceEdges_)) {
-            queueChainPieces(body, def, fixtureValue, std::move(points), prev, next);
+            queueChainPieces(body, def, fixtureValue, points, prev, next);
+            if (!oneSidedChains_) {
+                reverseChain(points, prev, next);
+                queueChainPieces(body, def, fixtureValue, std::move(points), prev, next);
+            }
             return;
         }
         chain.CreateChain(points.data(), static_cast<int32>(n), prev, next);
@@ -469,6 +481,11 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
     }
 
     addFixture(body, def, fixtureValue);
+    if (otherSide.m_count > 0) {
+        // The other side is the same fixture to the scene: same name, properties and filter.
+        def.shape = &otherSide;
+        addFixture(body, def, fixtureValue);
+    }
 }
 
 void b2dJson::addFixture(b2Body& body, b2FixtureDef def, const Json::Value& fixtureValue) {
@@ -479,13 +496,6 @@ void b2dJson::addFixture(b2Body& body, b2FixtureDef def, const Json::Value& fixt
     readCustomProperties(fixture, fixtureValue, fixturesWithCustomProperties_);
     const std::string name = readString(member(fixtureValue, "name"));
     if (!name.empty()) fixtureNames_[fixture] = name;
-    if (otherSide.m_count > 0) {
-        // The other side is the same fixture to the scene: same name, properties and filter.
-        def.shape = &otherSide;
-        b2Fixture* twin = body.CreateFixture(&def);
-        readCustomProperties(twin, fixtureValue, fixturesWithCustomProperties_);
-        if (!name.empty()) fixtureNames_[twin] = name;
-    }
 }
 
 std::shared_ptr<b2dJsonImage> b2dJson::createImage(const Json::Value& imageValue) {

@@ -21,8 +21,12 @@ Json::Value fixtureValue(const char* name) {
 }
 
 // A scene whose ground is one long chain (and one loop) of the given number of edges.
-Json::Value longChainScene(int edges) {
+Json::Value longChainScene(int edges, bool oneSided) {
     Json::Value scene(Json::objectValue);
+    Json::Value property(Json::objectValue);
+    property["name"] = b2dJson::kOneSidedChainsProperty;
+    property["bool"] = oneSided;
+    scene["customProperties"].append(property);
     Json::Value body(Json::objectValue);
     body["name"] = "ground_body";
     Json::Value chain(Json::objectValue), loop(Json::objectValue);
@@ -57,7 +61,7 @@ std::vector<std::array<b2Vec2, 4>> childEdges(const b2Body& body, const std::str
         }
     }
     std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
-        return std::tie(a[1].x, a[1].y) < std::tie(b[1].x, b[1].y);
+        return std::tie(a[1].x, a[1].y, a[2].x, a[2].y) < std::tie(b[1].x, b[1].y, b[2].x, b[2].y);
     });
     return edges;
 }
@@ -65,43 +69,49 @@ std::vector<std::array<b2Vec2, 4>> childEdges(const b2Body& body, const std::str
 // Long chains laid in pieces: one piece with the body, then one per call; every piece named and made
 // like the chain, and together the very edges, ghost vertices and all, that the whole chain has.
 TEST(b2dJsonFrameByFrame, LongChainsAreLaidInPiecesThatCollideAsTheWholeChain) {
-    const Json::Value scene = longChainScene(100);
-    b2World wholeWorld(b2Vec2(0.f, -10.f));
-    b2dJson whole;
-    whole.addFromValueFrameByFrame(scene, &wholeWorld, 0);
-    EXPECT_FALSE(whole.loadFrameByFrame());
-    EXPECT_TRUE(whole.loadFrameByFrame()) << "without pieces the body is one call";
+    for (bool oneSided : {true, false}) {
+        SCOPED_TRACE(oneSided ? "one-sided" : "two-sided");
+        const Json::Value scene = longChainScene(100, oneSided);
+        const size_t windings = oneSided ? 1 : 2;
+        b2World wholeWorld(b2Vec2(0.f, -10.f));
+        b2dJson whole;
+        whole.addFromValueFrameByFrame(scene, &wholeWorld, 0);
+        EXPECT_FALSE(whole.loadFrameByFrame());
+        EXPECT_TRUE(whole.loadFrameByFrame()) << "without pieces the body is one call";
 
-    b2World world(b2Vec2(0.f, -10.f));
-    b2dJson pieces;
-    pieces.setChainPieceEdges(32);
-    pieces.addFromValueFrameByFrame(scene, &world, 0);
-    int calls = 1;
-    while (!pieces.loadFrameByFrame()) ++calls;
-    // 100 edges in pieces of 32: four pieces of the chain and four of the loop; the first comes with
-    // the body, every other takes a call, and the last call makes the (absent) joints.
-    EXPECT_EQ(calls, 1 + 7 + 1);
-    std::vector<b2Fixture*> named;
-    EXPECT_EQ(pieces.getFixturesByName("level_fixture0", named), 4);
-    for (b2Fixture* f : named) {
-        EXPECT_EQ(f->GetFriction(), 0.5f);
-        EXPECT_LE(static_cast<const b2ChainShape*>(f->GetShape())->GetChildCount(), 32);
-    }
-    for (const char* name : {"level_fixture0", "rock"}) {
-        const auto laid = childEdges(*pieces.groundBody, name, pieces);
-        const auto expected = childEdges(*whole.groundBody, name, whole);
-        ASSERT_EQ(laid.size(), 100u) << name;
-        for (size_t i = 0; i < laid.size(); ++i)
-            for (int v = 0; v < 4; ++v) EXPECT_EQ(laid[i][v], expected[i][v]) << name << " edge " << i << " vertex " << v;
-    }
+        b2World world(b2Vec2(0.f, -10.f));
+        b2dJson pieces;
+        pieces.setChainPieceEdges(32);
+        pieces.addFromValueFrameByFrame(scene, &world, 0);
+        int calls = 1;
+        while (!pieces.loadFrameByFrame()) ++calls;
+        // 100 edges in pieces of 32: four pieces of the chain and four of the loop per winding; the first
+        // comes with the body, every other takes a call, and the last call makes the (absent) joints.
+        EXPECT_EQ(calls, static_cast<int>(1 + 8 * windings - 1 + 1));
+        std::vector<b2Fixture*> named;
+        EXPECT_EQ(pieces.getFixturesByName("level_fixture0", named), static_cast<int>(4 * windings));
+        for (b2Fixture* f : named) {
+            EXPECT_EQ(f->GetFriction(), 0.5f);
+            EXPECT_LE(static_cast<const b2ChainShape*>(f->GetShape())->GetChildCount(), 32);
+        }
+        for (const char* name : {"level_fixture0", "rock"}) {
+            const auto laid = childEdges(*pieces.groundBody, name, pieces);
+            const auto expected = childEdges(*whole.groundBody, name, whole);
+            ASSERT_EQ(laid.size(), 100u * windings) << name;
+            ASSERT_EQ(expected.size(), laid.size()) << name;
+            for (size_t i = 0; i < laid.size(); ++i)
+                for (int v = 0; v < 4; ++v)
+                    EXPECT_EQ(laid[i][v], expected[i][v]) << name << " edge " << i << " vertex " << v;
+        }
 
-    // A whole-scene read lays the same pieces at once.
-    b2dJson reader;
-    reader.setChainPieceEdges(32);
-    std::unique_ptr<b2World> read = reader.readFromValue(scene);
-    named.clear();
-    EXPECT_EQ(reader.getFixturesByName("level_fixture0", named), 4);
-    EXPECT_EQ(childEdges(*reader.groundBody, "rock", reader).size(), 100u);
+        // A whole-scene read lays the same pieces at once.
+        b2dJson reader;
+        reader.setChainPieceEdges(32);
+        std::unique_ptr<b2World> read = reader.readFromValue(scene);
+        named.clear();
+        EXPECT_EQ(reader.getFixturesByName("level_fixture0", named), static_cast<int>(4 * windings));
+        EXPECT_EQ(childEdges(*reader.groundBody, "rock", reader).size(), 100u * windings);
+    }
 }
 
 TEST(b2dJsonFrameByFrame, OneBodyPerCallThenAllJointsWithTheChunkOffset) {
