@@ -1,15 +1,32 @@
 #include "game/level/PickupSparkle.h"
 
+#include <optional>
+#include <string>
+
+#include "engine/io/FileUtils.h"
 #include "engine/render/ParticleBatch.h"
+#include "engine/render/ParticleConfig.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace pickup_sparkle {
 
 engine::ParticleSystem* make(int totalParticles) {
-    engine::ParticleSystem* system = totalParticles > 0
-                                         ? engine::ParticleSystem::createWithTotalParticles(kParticleFile, totalParticles)
-                                         : engine::ParticleSystem::create(kParticleFile);
-    if (system) system->setAutoRemoveOnFinish(true);
+    // Every pickup of a chunk gets one, one pickup a frame: the file is read and parsed once (per file
+    // it resolves to), not once a frame.
+    static std::string loadedFrom;
+    static std::optional<engine::ParticleConfig> config;
+    const std::string path = engine::FileUtils::getInstance().fullPathForFilename(kParticleFile);
+    if (path != loadedFrom) {
+        loadedFrom = path;
+        engine::ParticleConfig parsed;
+        config.reset();
+        if (engine::ParticleConfig::load(kParticleFile, parsed)) config = std::move(parsed);
+    }
+    if (!config) return nullptr;
+    engine::ParticleSystem* system = engine::ParticleSystem::createWithConfig(*config);
+    if (!system) return nullptr;
+    if (totalParticles > 0) system->setTotalParticles(totalParticles);
+    system->setAutoRemoveOnFinish(true);
     return system;
 }
 

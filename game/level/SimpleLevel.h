@@ -14,6 +14,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/level/ChunkPreparer.h"
 #include "game/scene/b2dJson.h"
 
@@ -55,6 +56,9 @@ public:
     // Ground chains are laid (and cleaned away) in pieces of at most this many edges, one piece a frame
     // while a chunk streams: each edge is a broadphase proxy, and a whole chain is hundreds of them.
     static constexpr int kGroundPieceEdges = 32;
+    // Cleaning the chunk behind is spread too: per frame at most this many of its pickups, planks and
+    // other bodies go, or one piece of its ground.
+    static constexpr int kCleanedItemsPerFrame = 8;
 
     // Fixture codes and sprite tags the contact pass reads (the vehicle writes its own).
     static constexpr uintptr_t kGroundCode = 2;
@@ -124,6 +128,8 @@ public:
     float getStepAccumulator() const { return stepAccumulator_; }
     int getChunkNumber() const { return chunkNumber_; }
     bool isChunkLoading() const { return chunkLoading_; }
+    // The chunk behind is being cleaned away over frames (its loader's chunkCleaned is set at the end).
+    bool isCleaningChunk() const { return cleaning_.chunk >= 0; }
     // A worker is preparing the newest chunk, or its loader waits for the next frame to take it.
     bool isChunkPreparing() const { return chunkPreparer_.busy(); }
     size_t getLoaderCount() const { return loaders_.size(); }
@@ -193,6 +199,8 @@ protected:
     // no worker could be started).
     bool initRepeat();
     void cleanPreviousChunk();
+    // One frame's share of the cleaning begun by cleanPreviousChunk.
+    void continueCleaning();
 
     // Background: built once, copies wrapped round as they scroll out of view.
     void initBackground();
@@ -217,11 +225,18 @@ private:
     // Bodies of the newest chunk's loader that the level has given a sprite or destroyed: its own to
     // destroy when the chunk is cleaned. The rest of the chunk's bodies nobody else ever touches.
     void claimBody(const b2Body* body);
-    void destroyUnclaimedBodies(size_t chunk);
+    std::vector<b2Body*> unclaimedBodies(size_t chunk);
 
     std::unique_ptr<b2World> world_;
     std::vector<b2dJson> loaders_;
     std::vector<std::vector<const b2Body*>> claimedBodies_;  // by chunk, until it is cleaned
+    struct Cleaning {
+        int chunk = -1;                                      // -1: none under way
+        std::vector<engine::RefPtr<engine::Node>> sprites;  // pickups and planks left of the boundary
+        std::vector<b2Body*> bodies;                        // what the level never claimed
+        b2Body* ground = nullptr;                           // its fixtures go one a frame, then itself
+        size_t nextSprite = 0, nextBody = 0;
+    } cleaning_;
     std::unique_ptr<ContactListener> contactListener_;
     GameManager* gameManager_ = nullptr;
     UiLayer* hud_ = nullptr;
@@ -243,6 +258,8 @@ private:
     int nextStarNumber_ = kStarsPerChunk;
     size_t coinPlaceIndex_ = 0;
     size_t timeAdderPlaceIndex_ = 0;
+    size_t plankPlaceIndex_ = 0;
+    bool groundDrawn_ = false;  // of the chunk being completed
     int chunkNumber_ = 0;
     bool chunkLoading_ = false;
     int framesPreparing_ = 0;

@@ -128,8 +128,9 @@ bool SimpleLevel::initStarsForRepeat() {
 }
 
 bool SimpleLevel::initBridgeForRepeat() {
-    for (b2Body* body : loaders_[static_cast<size_t>(chunkNumber_)].bridgePartBodies) dressPlank(body);
-    return true;
+    const b2dJson& loader = loaders_[static_cast<size_t>(chunkNumber_)];
+    if (plankPlaceIndex_ < loader.bridgePartBodies.size()) dressPlank(loader.bridgePartBodies[plankPlaceIndex_++]);
+    return plankPlaceIndex_ >= loader.bridgePartBodies.size();
 }
 
 void SimpleLevel::handleContacts() {

@@ -47,14 +47,20 @@ void SimpleLevel::completeStreamedChunk() {
     b2dJson& loader = loaders_[static_cast<size_t>(chunkNumber_)];
     if (!loader.loadFrameByFrame()) return;
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
-    groundLayer_->initGroundDrawing(loader, chunkNumber_);
-    initBridgeForRepeat();
+    if (!groundDrawn_) {
+        groundLayer_->initGroundDrawing(loader, chunkNumber_);
+        groundDrawn_ = true;
+    }
+    // The planks one a frame, the first with the ground, as the pickups before them.
+    if (!initBridgeForRepeat()) return;
     // The chunk keeps its loader and tables, not the parsed copy (some 80 MB over 100 km), which the
     // next worker frees: freeing it here took most of this frame.
     chunkPreparer_.freeLater(loader.takeHeldScene());
     chunkLoading_ = false;
     coinPlaceIndex_ = 0;
     timeAdderPlaceIndex_ = 0;
+    plankPlaceIndex_ = 0;
+    groundDrawn_ = false;
 }
 
 void SimpleLevel::checkStreamingThresholds() {
@@ -65,6 +71,10 @@ void SimpleLevel::checkStreamingThresholds() {
     // One worker at a time, and none while the chunk it made is still being completed.
     if (intoChunk > kPrepareNextChunkAt && !chunkPreparer_.busy() && !chunkLoading_) {
         initRepeat();
+        return;
+    }
+    if (cleaning_.chunk >= 0) {
+        continueCleaning();
         return;
     }
     // The newest chunk's loader must be published before the one behind it can be cleaned.
@@ -78,26 +88,49 @@ void SimpleLevel::cleanPreviousChunk() {
     if (b2Body* wall = loaders_[c].wallBody) wall->SetEnabled(true);
 
     const float boundary = static_cast<float>(chunkNumber_) * kChunkLength;
-    // Copied first: removing a child changes the list being walked.
-    const std::vector<engine::Node*> children = spriteBatch_->children();
-    std::vector<engine::RefPtr<engine::Node>> keepAlive(children.begin(), children.end());
-    for (engine::Node* child : children) {
+    cleaning_ = Cleaning{};
+    cleaning_.chunk = chunkNumber_ - 1;
+    // Chosen now, each child once: the ones left of the boundary go over the next frames.
+    for (engine::Node* child : spriteBatch_->children()) {
         const int tag = child->tag();
         if (tag != kCoinTag && tag != kClockTag && tag != kStarTag && tag != kBridgePlankTag) continue;
-        if (child->position().x / kPointsPerMetre < boundary) static_cast<PhysicSprite*>(child)->simpleDestroy();
+        if (child->position().x / kPointsPerMetre < boundary) cleaning_.sprites.emplace_back(child);
     }
-
     groundLayer_->prepareClean(chunkNumber_ - 1);
     b2dJson& old = loaders_[c - 1];
-    destroyUnclaimedBodies(c - 1);
+    cleaning_.bodies = unclaimedBodies(c - 1);
     if (old.wallBody) world_->DestroyBody(old.wallBody);
     old.wallBody = nullptr;
-    if (old.groundBody) world_->DestroyBody(old.groundBody);
+    cleaning_.ground = old.groundBody;
     old.groundBody = nullptr;
+    continueCleaning();
+}
+
+void SimpleLevel::continueCleaning() {
+    int budget = kCleanedItemsPerFrame;
+    for (; budget > 0 && cleaning_.nextSprite < cleaning_.sprites.size(); --budget) {
+        // Taken meanwhile (its body is then gone and it has left the batch): nothing more to do.
+        auto* sprite = static_cast<PhysicSprite*>(cleaning_.sprites[cleaning_.nextSprite++].get());
+        if (sprite->parent()) sprite->simpleDestroy();
+    }
+    for (; budget > 0 && cleaning_.nextBody < cleaning_.bodies.size(); --budget)
+        world_->DestroyBody(cleaning_.bodies[cleaning_.nextBody++]);
+    if (budget == 0) return;
+    if (b2Body* ground = cleaning_.ground) {
+        // One piece of chain a frame: each of its edges is a broadphase proxy to take out.
+        if (b2Fixture* piece = ground->GetFixtureList()) ground->DestroyFixture(piece);
+        if (!ground->GetFixtureList()) {
+            world_->DestroyBody(ground);
+            cleaning_.ground = nullptr;
+        }
+        return;
+    }
+    b2dJson& old = loaders_[static_cast<size_t>(cleaning_.chunk)];
     // A cleaned chunk keeps no tables: they name bodies that are gone, and the next worker frees them.
     chunkPreparer_.freeLater(std::make_shared<const b2dJson>(std::move(old)));
     old = b2dJson();
     old.chunkCleaned = true;
+    cleaning_ = Cleaning{};
 }
 
 void SimpleLevel::claimBody(const b2Body* body) {
@@ -110,15 +143,17 @@ void SimpleLevel::claimBody(const b2Body* body) {
 // file, which are never dressed, and anything else the level has no use for) would otherwise stay in
 // the world for the rest of the run. Claimed bodies may be gone already and are never looked at; the
 // rest were all created together and nobody else destroys them, so every pointer is live.
-void SimpleLevel::destroyUnclaimedBodies(size_t chunk) {
+std::vector<b2Body*> SimpleLevel::unclaimedBodies(size_t chunk) {
     std::unordered_set<const b2Body*> claimed;
     if (chunk < claimedBodies_.size()) {
         claimed.insert(claimedBodies_[chunk].begin(), claimedBodies_[chunk].end());
         claimedBodies_[chunk] = {};
     }
     const b2dJson& loader = loaders_[chunk];
+    std::vector<b2Body*> unclaimed;
     for (b2Body* body : loader.getBodies()) {
         if (claimed.count(body) || body == loader.wallBody || body == loader.groundBody) continue;
-        world_->DestroyBody(body);
+        unclaimed.push_back(body);
     }
+    return unclaimed;
 }

@@ -52,11 +52,15 @@ protected:
         }
         return 0;
     }
-    // 176 m into the newest chunk, where the one behind is cleaned.
+    // 176 m into the newest chunk, where the one behind is cleaned, and the frames its cleaning takes.
     void cleanBehind(TestLevel& run) {
         moveTo(*run.getVehicle(), static_cast<float>(run.getChunkNumber()) * 1000.f + 176.f);
-        frames(2);
+        framesWhileCleaning(run);
         ASSERT_TRUE(run.getLoader(run.getChunkNumber() - 1).chunkCleaned);
+    }
+    void framesWhileCleaning(TestLevel& run) {
+        frames(2);
+        for (int frame = 0; frame < 100 && run.isCleaningChunk(); ++frame) frames(1);
     }
 };
 
@@ -105,7 +109,7 @@ TEST_F(Streaming, TheNextChunkIsPreparedCompletedOverFramesAndTheOneBehindCleane
     frames(2);
     EXPECT_FALSE(run->getLoader(0).chunkCleaned) << "not yet 175 m into chunk 1";
     moveTo(jeep, 1176.f);
-    frames(2);
+    framesWhileCleaning(*run);
     EXPECT_TRUE(run->getLoader(0).chunkCleaned);
     EXPECT_TRUE(wall->IsEnabled()) << "the way back is closed";
     EXPECT_EQ(run->getLoader(0).groundBody, nullptr);
