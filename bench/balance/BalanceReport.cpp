@@ -71,16 +71,16 @@ std::vector<RunResult> runAll(const std::vector<RunSetup>& setups, int jobs, con
     jobs = std::max(1, std::min<int>(jobs, int(setups.size())));
     std::vector<FILE*> workers;
     for (int k = 0; k < jobs; ++k) {
-        std::string spec;
+        std::string runList;
         for (size_t i = size_t(k); i < setups.size(); i += size_t(jobs)) {
             const RunSetup& s = setups[i];
             char one[128];
-            std::snprintf(one, sizeof one, "%s%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d", spec.empty() ? "" : "/", i,
+            std::snprintf(one, sizeof one, "%s%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d", runList.empty() ? "" : "/", i,
                           s.landscape, s.vehicle, s.upgrades.engine, s.upgrades.suspension, s.upgrades.tires,
                           s.upgrades.awd, int(s.driver.kind), s.driver.seed, int(s.maxSeconds), s.untilMetres);
-            spec += one;
+            runList += one;
         }
-        const std::string command = "'" + self + "' --runs " + spec + " '" + assets + "'";
+        const std::string command = "'" + self + "' --runs " + runList + " '" + assets + "'";
         if (FILE* f = popen(command.c_str(), "r")) workers.push_back(f);
     }
     for (FILE* in : workers) {
@@ -95,14 +95,14 @@ std::vector<RunResult> runAll(const std::vector<RunSetup>& setups, int jobs, con
     return results;
 }
 
-int runWorker(const std::string& spec, const std::string& assets) {
+int runWorker(const std::string& runList, const std::string& assets) {
     balance::BalanceGame game;
     std::string error;
     if (!game.open(assets, error)) {
         std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
         return 1;
     }
-    std::istringstream runs(spec);
+    std::istringstream runs(runList);
     for (std::string run; std::getline(runs, run, '/');) {
         size_t i = 0;
         int bot = 0;
