@@ -6,6 +6,7 @@
 //
 // usage: bench_balance [--jobs N] [--out FILE.md] [--check] [ASSETS_DIR]
 //   --check  the goals the content is held to: prints each with its figure and exits 1 if one fails.
+//   --bare   only the bare vehicles' tables (top speed and climb, the physics-step options): a few seconds.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -198,8 +199,9 @@ void bareTables(std::ostream& o) {
     }
 }
 
-// Box2D turns a body at most a quarter turn per step: 94 rad/s at 1/60 s. The two fastest kinds' motor
-// targets lie above it; two steps of 1/120 s a frame lift it to 188 rad/s at twice the physics cost.
+// Box2D turns a body at most a quarter turn per solve: 94 rad/s at 1/60 s. The two fastest kinds' motor
+// targets lie above it; the level solves each step as two of 1/120 s, which lifts it to 188 rad/s at twice
+// the physics cost. The table keeps both, so the choice can be revisited.
 void stepOptions(std::ostream& o) {
     o << "\n### The physics step: top speed m/s by engine level at one step of 1/60 s and at two of 1/120 s a "
          "frame\n\n| vehicle | step |";
@@ -222,8 +224,7 @@ void stepOptions(std::ostream& o) {
 }
 
 // Each upgrade line alone, for the human-like driver on the forest: does distance rise (or hold) as the
-// line rises? The two fastest kinds' engine line is held back by the turn cap (the step table); their
-// other lines are what the garage sells them on.
+// line rises?
 struct LineFigures {
     int distance[4][4] = {};  // line, level index
     int falls = 0;            // steps down of more than 5 %
@@ -507,14 +508,12 @@ int check(int jobs, const std::string& assets) {
     c.expect(runs >= 5 && runs <= 10, "economy: a beginner saves for the first vehicle in 5-10 human-like runs",
              std::to_string(runs) + " runs");
 
-    // Upgrades help: top speed rises with every engine level. The two fastest kinds meet the physics step's
-    // turn cap and are left out (see the step table of the report).
+    // Upgrades help: top speed rises with every engine level, for every kind.
     std::string flat;
     balance::BalanceGame game;
     std::string error;
     if (!game.open(assets, error)) return 1;
     for (int v = 0; v < balance::kVehicleCount; ++v) {
-        if (v == 3 || v == 7) continue;
         float last = 0.f;
         for (int e = 0; e <= balance::kMaxLevel; ++e) {
             const float top = balance::measureTopSpeed(v, e);
@@ -522,7 +521,7 @@ int check(int jobs, const std::string& assets) {
             last = top;
         }
     }
-    c.expect(flat.empty(), "upgrades help: top speed rises with every engine level (all kinds but sport and super)",
+    c.expect(flat.empty(), "upgrades help: top speed rises with every engine level, every kind",
              flat.empty() ? "every level" : "no gain at " + flat);
     std::printf("%d of the goals above failed\n", c.failed);
     return c.failed == 0 ? 0 : 1;
@@ -533,7 +532,7 @@ int check(int jobs, const std::string& assets) {
 int main(int argc, char** argv) {
     int jobs = 8;
     std::string out, assets = RF_ASSETS_DIR;
-    bool check = false;
+    bool check = false, bareOnly = false;
     std::string runs;
     int careerRuns = 0;
     self = std::filesystem::canonical("/proc/self/exe").string();
@@ -542,6 +541,7 @@ int main(int argc, char** argv) {
         if (a == "--jobs" && i + 1 < argc) jobs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--check") check = true;
+        else if (a == "--bare") bareOnly = true;
         else if (a == "--runs" && i + 1 < argc) runs = argv[++i];
         else if (a == "--career" && i + 1 < argc) careerRuns = std::atoi(argv[++i]);
         else assets = a;
@@ -555,6 +555,18 @@ int main(int argc, char** argv) {
     if (check) return ::check(jobs, assets);
     std::ostringstream report;
     report << "## Balance report\n";
+    if (bareOnly) {
+        balance::BalanceGame game;
+        std::string error;
+        if (!game.open(assets, error)) {
+            std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
+            return 1;
+        }
+        bareTables(report);
+        stepOptions(report);
+        std::fputs(report.str().c_str(), stdout);
+        return 0;
+    }
     const Sweep s = sweep(jobs, assets);
     distanceTables(report, s);
     upgradeLineTable(report, upgradeLines(jobs, assets, 0));

@@ -230,6 +230,7 @@ BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds, int 
     engine::RefPtr<engine::ParticleBatch> batch(engine::ParticleBatch::create("particles/explosion_particles.png", 500));
     engine::RefPtr<Vehicle> v(vehicle_factory::create(id));
     BareRun r;
+    if (substeps <= 0) substeps = SimpleLevel::kSolvesPerStep;
     if (!v || !v->setUpForGame(world.get(), batch.get(), kVehicleNames[id])) return r;
     const float tanA = std::tan(slopeDegrees * b2_pi / 180.f);
     auto frame = [&] {

@@ -68,8 +68,9 @@ struct BareFigures {
     float topSpeed = 0.f;      // m/s
     float steepestClimb = 0.f; // degrees
 };
-// substeps: world steps per 1/60 s frame (each of 1/60 s / substeps), the vehicle driven once a frame.
-BareFigures measureBare(int vehicle, int engineLevel, int substeps = 1);
-float measureTopSpeed(int vehicle, int engineLevel, int substeps = 1);
+// substeps: world steps per 1/60 s frame (each of 1/60 s / substeps), the vehicle driven once a frame;
+// 0 steps as the level does.
+BareFigures measureBare(int vehicle, int engineLevel, int substeps = 0);
+float measureTopSpeed(int vehicle, int engineLevel, int substeps = 0);
 
 }  // namespace balance

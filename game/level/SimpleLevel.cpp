@@ -148,8 +148,13 @@ void SimpleLevel::initLevelDrawing() {
 }
 
 void SimpleLevel::stepOnce() {
-    world_->Step(kStep, kVelocityIterations, kPositionIterations);
+    solveStep();
     world_->ClearForces();
+}
+
+void SimpleLevel::solveStep() {
+    for (int k = 0; k < kSolvesPerStep; ++k)
+        world_->Step(kStep / float(kSolvesPerStep), kVelocityIterations, kPositionIterations);
 }
 
 void SimpleLevel::enableDebugDrawing() {
@@ -244,7 +249,7 @@ void SimpleLevel::update(float dt) {
     }
     for (int i = 1; i <= steps; ++i) {
         if (i == steps) fullRenderStep();
-        world_->Step(kStep, kVelocityIterations, kPositionIterations);
+        solveStep();
     }
     world_->ClearForces();
     if (!chassisIsSound()) {

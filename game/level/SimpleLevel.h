@@ -2,7 +2,8 @@
 // The playable run: a layer owning the landscape's physics world, the player's vehicle, the pickups,
 // the ground drawing and the parallax background, driven once per frame. The world steps at a fixed
 // 1/60 s (at most five steps a frame; a slow frame slows the game instead of letting physics fall
-// behind) and the sprites and camera are blended between the last two physics states. The landscapes
+// behind), each step solved as two of 1/120 s, and the sprites and camera are blended between the last
+// two physics states. The landscapes
 // (LevelOne ... LevelFour) derive from it and supply their background layers and chunk files.
 
 #include <box2d/box2d.h>
@@ -34,6 +35,10 @@ class Vehicle;
 class SimpleLevel : public engine::Layer {
 public:
     static constexpr float kStep = 1.f / 60.f;
+    // Box2D turns a body at most a quarter turn per solve: 94 rad/s at 1/60 s, below the fast kinds'
+    // wheel targets (up to 165 rad/s). Two solves a step lift that to 188 rad/s, so every engine level
+    // counts, at twice the solver's cost.
+    static constexpr int kSolvesPerStep = 2;
     static constexpr int kMaxStepsPerFrame = 5;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
@@ -78,7 +83,7 @@ public:
     bool initVehicle();
     // Ground drawing, background, chunk 0's coins, clocks and bridge, and the first camera placement.
     void initLevelDrawing();
-    // One 1/60 s step after building, so that the first frame shows settled joints.
+    // One step after building, so that the first frame shows settled joints.
     void stepOnce();
 
     // One copy of background level 1 ... 4 (each is called twice; the landscape counts the calls).
@@ -207,6 +212,7 @@ protected:
     void updateBackgroundPosition();
 
 private:
+    void solveStep();
     void placeSpritesFromBodies();
     void blendSpritesWithBodies(float alpha);
     void placeCamera(engine::Vec2 camera);
