@@ -5,14 +5,18 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
 #include "engine/core/Warning.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/PhysicsDebugDraw.h"
 #include "engine/render/SpriteBatch.h"
 #include "game/level/ContactListener.h"
+#include "game/level/GameScene.h"
 #include "game/level/GroundLayer.h"
 #include "game/level/ParallaxNode.h"
 #include "game/overlays/AchievementLayer.h"
+#include "game/overlays/PauseLayer.h"
 #include "game/overlays/UiLayer.h"
 #include "game/progress/AchievementListener.h"
 #include "game/progress/GameManager.h"
@@ -26,6 +30,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 constexpr const char* kUpdateTimeKey = "updateTime";
 constexpr const char* kEndGameKey = "endGameSelector";
 constexpr int kDebugDrawZ = 9999;
+constexpr float kRestartFadeSeconds = 1.f;
 
 // The kind's scene file base name under "cars/", by vehicle id.
 const char* vehicleKindName(int id) {
@@ -66,6 +71,12 @@ bool SimpleLevel::init() {
     addChild(gameLayer_, 0);
     addChild(hud_, 2);
     hud_->addChild(achievementToasts_, 2);
+    hud_->getPauseLayer()->setRestartAction([this] {
+        // The same landscape follows: its sheets stay cached.
+        disableCleanUp();
+        if (engine::Scene* next = GameScene::scene())
+            engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kRestartFadeSeconds, next));
+    });
 
     parallaxNode_ = ParallaxNode::create();
     parallaxNode_->setAnchorPoint({0.5f, 0.5f});

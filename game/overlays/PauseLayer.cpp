@@ -5,13 +5,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
-#include "engine/core/Scene.h"
-#include "engine/core/TransitionScene.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
 #include "game/app/ScreenPoints.h"
-#include "game/level/GameScene.h"
-#include "game/level/SimpleLevel.h"
 #include "game/overlays/OverlayFrame.h"
 #include "game/overlays/UiLayer.h"
 #include "game/progress/GameManager.h"
@@ -160,12 +156,7 @@ void PauseLayer::restartCallback(engine::Ref*) {
     gameManager_->playClick();
     gameManager_->stopMusic();
     leaveRun();
-    if (parent() && parent()->parent()) {
-        // The same landscape follows: its sheets stay cached.
-        if (auto* level = dynamic_cast<SimpleLevel*>(parent()->parent())) level->disableCleanUp();
-    }
-    if (engine::Scene* next = GameScene::scene())
-        engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kLeaveFadeSeconds, next));
+    if (restartAction_) restartAction_();
 }
 
 void PauseLayer::exitCallback(engine::Ref*) {

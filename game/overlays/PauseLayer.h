@@ -3,6 +3,8 @@
 // and effects, and offers resume, restart and exit. Its own animations run although it lives inside
 // the frozen subtree: they start after the freeze.
 
+#include <functional>
+
 #include "engine/core/ColorLayer.h"
 
 namespace engine {
@@ -25,6 +27,9 @@ public:
     void hide();
     // True from the end of the opening until the end of the closing.
     bool getIsPaused() const { return isPaused_; }
+    // What the restart button does once the overlay has let go of the run: the level supplies it, since
+    // only the level knows how to build its successor. Without one the button only leaves the run.
+    void setRestartAction(std::function<void()> action) { restartAction_ = std::move(action); }
 
     void playCallback(engine::Ref* sender);
     void restartCallback(engine::Ref* sender);
@@ -57,4 +62,5 @@ private:
     engine::Menu* buttonMenu_ = nullptr;
     bool isPaused_ = false;
     GameManager* gameManager_ = nullptr;
+    std::function<void()> restartAction_;
 };

@@ -6,6 +6,7 @@
 
 #include "game/level/GroundLayer.h"
 #include "game/overlays/EndGameLayer.h"
+#include "game/overlays/PauseLayer.h"
 #include "engine/render/Sprite.h"
 #include "game/overlays/UiLayer.h"
 
@@ -251,6 +252,22 @@ TEST_F(RunLoop, BackKeyTogglesThePauseAndBackgroundPauses) {
     seconds(0.5f);
     EXPECT_TRUE(run->getHud()->isGamePaused());
     EXPECT_FLOAT_EQ(run->getStepAccumulator(), accumulator) << "the paused run does not step";
+}
+
+TEST_F(RunLoop, RestartFromThePauseKeepsTheSheetsAndReplacesTheRun) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    engine::Scene* before = director.runningScene();
+    progress().setActiveLevelID(9);  // no landscape: the next game scene stays empty, which is all this needs
+    run->keyBackClicked();
+    seconds(0.5f);
+    ASSERT_TRUE(run->getHud()->isGamePaused());
+    run->getHud()->getPauseLayer()->restartCallback(nullptr);
+    EXPECT_FALSE(run->isCleanupEnabled());
+    EXPECT_FALSE(progress().getIsPaused());
+    seconds(1.2f);
+    EXPECT_NE(director.runningScene(), before);
+    EXPECT_EQ(director.sceneStackSize(), 1u) << "replaced, not pushed";
 }
 
 TEST_F(RunLoop, AMissingVehicleOrUnreadableChunksLeaveARunThatStillRuns) {

@@ -145,17 +145,29 @@ TEST_F(PauseLayerTest, ExitPopsTheRunWithMenuMusic) {
     EXPECT_EQ(director.sceneStackSize(), 1u);
 }
 
-TEST_F(PauseLayerTest, RestartReplacesTheRunWithANewOne) {
-    gm().setActiveLevelID(9);  // no landscape: the new game scene stays empty, which is all this needs
+TEST_F(PauseLayerTest, RestartLetsGoOfTheRunThenRunsTheLevelsAction) {
+    int restarts = 0;
+    bool pausedWhenRestarted = true;
+    pause()->setRestartAction([&] {
+        ++restarts;
+        pausedWhenRestarted = gm().getIsPaused();
+    });
     level->hud->pauseCallback(nullptr);
     seconds(0.4f);
     pause()->restartCallback(nullptr);
-    EXPECT_FALSE(gm().getIsPaused());
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(pausedWhenRestarted);
+    EXPECT_FALSE(level->isBackKeyEnabled());
     EXPECT_FALSE(pause()->getPlayItem()->isEnabled());
+    EXPECT_FALSE(pause()->getRestartItem()->isEnabled());
+    EXPECT_GE(audioCalls(engine::AudioCall::Op::StopMusic), 1u);
+
+    // With no action the button still leaves the run, and the run stays where it is.
+    pause()->setRestartAction(nullptr);
+    pause()->restartCallback(nullptr);
     seconds(1.2f);
-    EXPECT_NE(director.runningScene(), gameScene);
-    EXPECT_NE(director.runningScene(), menuScene);
-    EXPECT_EQ(director.sceneStackSize(), 2u) << "replaced, not pushed";
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(director.runningScene(), gameScene);
 }
 
 }  // namespace
