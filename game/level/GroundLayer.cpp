@@ -9,7 +9,10 @@
 #include "engine/render/CustomDrawNode.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "game/scene/WorldUnits.h"
 #include "game/scene/b2dJson.h"
+
+using world_units::kPointsPerMetre;
 
 GroundLayer* GroundLayer::create() {
     auto* layer = new GroundLayer();

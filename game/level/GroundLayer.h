@@ -17,7 +17,6 @@ class b2dJson;
 
 class GroundLayer : public engine::Layer {
 public:
-    static constexpr float kPointsPerMetre = 32.f;
     static constexpr float kBottom = -512.f;
     static constexpr float kSurfaceAbove = 0.85f;
     static constexpr float kSurfaceBelow = 0.15f;

@@ -12,6 +12,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/level/GameScene.h"
 #include "game/progress/GameManager.h"
@@ -56,7 +57,7 @@ bool LoadingScene::init() {
     if (!initWithColor({0, 0, 0, 255})) return false;
     // One line: the engine's labels break words longer than their line width, and the word is wider than
     // any narrow width would allow.
-    label_ = engine::Label::create(LangManager::getSharedLangManager()->getPhrase("loading"), "fonts/main_font.fnt",
+    label_ = engine::Label::create(LangManager::getSharedLangManager()->getPhrase("loading"), screen_layout::kFont,
                                    0.f, engine::TextAlignment::Center);
     if (label_) {
         label_->setPosition(ScreenPoints::center);

@@ -21,12 +21,15 @@
 #include "game/progress/AchievementListener.h"
 #include "game/progress/GameManager.h"
 #include "game/scene/PhysicSprite.h"
+#include "game/scene/WorldUnits.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/vehicles/VehicleFactory.h"
 
+using world_units::kDegreesPerRadian;
+using world_units::kPointsPerMetre;
+
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr const char* kUpdateTimeKey = "updateTime";
 constexpr const char* kEndGameKey = "endGameSelector";
 constexpr int kDebugDrawZ = 9999;

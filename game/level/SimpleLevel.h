@@ -42,7 +42,6 @@ public:
     static constexpr int kMaxStepsPerFrame = 5;
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
-    static constexpr float kPointsPerMetre = 32.f;
     static constexpr float kGameLayerScale = 0.77f;
     static constexpr int kClockSeconds = 40;
     static constexpr int kReminderSeconds = 10;

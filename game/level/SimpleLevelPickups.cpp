@@ -10,11 +10,14 @@
 #include "game/level/Star.h"
 #include "game/level/TimeAdder.h"
 #include "game/overlays/UiLayer.h"
+#include "game/scene/WorldUnits.h"
 #include "game/vehicles/Vehicle.h"
+
+using world_units::kDegreesPerRadian;
+using world_units::kPointsPerMetre;
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr const char* kUpdateAirTimeKey = "updateAirTime";
 
 PhysicSprite* spriteOf(b2Body* body) {

@@ -17,7 +17,10 @@
 #include "game/level/GroundLayer.h"
 #include "game/level/SimpleLevel.h"
 #include "game/scene/PhysicSprite.h"
+#include "game/scene/WorldUnits.h"
 #include "game/vehicles/Vehicle.h"
+
+using world_units::kPointsPerMetre;
 
 bool SimpleLevel::initRepeat() {
     const int chunk = chunkNumber_ + 1;

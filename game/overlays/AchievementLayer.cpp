@@ -7,14 +7,16 @@
 #include "engine/core/IntervalActions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/OverlayFrame.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
+using screen_layout::kFont;
+
 namespace {
 
-constexpr const char* kFont = "fonts/main_font.fnt";
 constexpr const char* kTabFrame = "achi_tab_selected.png";
 constexpr float kLabelLineWidth = 240.f;
 constexpr float kTextScale = 0.5f;

@@ -11,14 +11,20 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "game/app/PlatformServices.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/PopUp.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
+using screen_layout::fractionOfHeight;
+using screen_layout::fractionOfWidth;
+using screen_layout::halfHeight;
+using screen_layout::halfWidth;
+using screen_layout::kFont;
+
 namespace {
 
-constexpr const char* kFont = "fonts/main_font.fnt";
 constexpr float kSummaryLineWidth = 600.f;
 constexpr float kLineScale = 0.65f;
 constexpr float kLinePulseScale = 0.85f;
@@ -26,11 +32,6 @@ constexpr float kSmallScale = 0.5f;
 constexpr int kFireParticles = 100;
 constexpr int kFireBatchCapacity = 200;
 constexpr float kLeaveFadeSeconds = 1.f;
-
-float fractionOfWidth(double fraction) { return static_cast<float>(fraction * ScreenPoints::width); }
-float fractionOfHeight(double fraction) { return static_cast<float>(fraction * ScreenPoints::height); }
-float halfWidth(const engine::Node* node) { return node->contentSize().width / 2.f; }
-float halfHeight(const engine::Node* node) { return node->contentSize().height / 2.f; }
 
 const char* landscapePhraseKey(int levelId) {
     switch (levelId) {

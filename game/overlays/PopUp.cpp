@@ -8,13 +8,15 @@
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/OverlayFrame.h"
 #include "game/progress/GameManager.h"
 
+using screen_layout::kFont;
+
 namespace {
 
-constexpr const char* kFont = "fonts/main_font.fnt";
 constexpr float kTextScale = 0.5f;
 
 }  // namespace

@@ -10,29 +10,28 @@
 #include "engine/render/MenuItem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/EndGameLayer.h"
 #include "game/overlays/PauseLayer.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
+using screen_layout::fractionOfHeight;
+using screen_layout::fractionOfWidth;
+using screen_layout::halfHeight;
+using screen_layout::halfWidth;
+using screen_layout::kFont;
+
 using engine::Vec2;
 
 namespace {
 
-constexpr const char* kFont = "fonts/main_font.fnt";
 constexpr float kLabelLineWidth = 64.f;
 constexpr float kCounterScale = 0.65f;
 constexpr float kCounterPulseScale = 0.85f;
 constexpr float kAirPulseScale = 1.2f;
 constexpr int kHudBatchCapacity = 5;
-
-// Margins are fractions of the visible size, worked out in double precision.
-float fractionOfWidth(double fraction) { return static_cast<float>(fraction * ScreenPoints::width); }
-float fractionOfHeight(double fraction) { return static_cast<float>(fraction * ScreenPoints::height); }
-
-float halfWidth(const engine::Node* node) { return node->contentSize().width / 2.f; }
-float halfHeight(const engine::Node* node) { return node->contentSize().height / 2.f; }
 
 void pulse(engine::Node* node, float to, float back, float halfSeconds) {
     node->runAction(engine::Sequence::create(

@@ -11,19 +11,19 @@
 #include "engine/render/ScrollView.h"
 #include "engine/render/Sprite.h"
 #include "game/app/PlatformServices.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
-#include "game/screens/ScreenLayout.h"
 #include "game/overlays/PopUp.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 
-namespace {
-
-using screen_layout::toFloat;
 using screen_layout::fitTitle;
 using screen_layout::frameWidth;
+using screen_layout::kFont;
+using screen_layout::toFloat;
 
-constexpr const char* kFont = "fonts/main_font.fnt";
+namespace {
+
 constexpr int kPopUpZ = 5;
 constexpr engine::Color4B kBackground{36, 36, 36, 255};
 constexpr engine::Color4B kBand{50, 50, 50, 255};

@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "game/app/PlatformServices.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/level/LoadingScene.h"
 #include "game/level/TopEffectLayer.h"
@@ -25,6 +26,7 @@
 #include "game/overlays/PopUp.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "game/scene/WorldUnits.h"
 #include "game/screens/AboutScene.h"
 #include "game/screens/AchiScene.h"
 #include "game/screens/DriverScene.h"
@@ -33,12 +35,14 @@
 #include "game/screens/ShopScene.h"
 #include "game/vehicles/Vehicle.h"
 
+using screen_layout::toFloat;
+using world_units::kPointsPerMetre;
+
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 double H() { return ScreenPoints::height; }
-engine::Vec2 lowPosition() { return {0.f, f(0.2 * H())}; }
-engine::Vec2 raisedPosition() { return {0.f, f(0.2 * H() + H() / 2.5)}; }
+engine::Vec2 lowPosition() { return {0.f, toFloat(0.2 * H())}; }
+engine::Vec2 raisedPosition() { return {0.f, toFloat(0.2 * H() + H() / 2.5)}; }
 
 engine::CallFunc* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 
@@ -95,8 +99,8 @@ bool MenuScene::init() {
     starfield->setPosition(ScreenPoints::center);
     starBatch->addChild(starfield, 0);
     addChild(starBatch, -4);
-    moon->setPosition(f(ScreenPoints::tl.x + moon->contentSize().width / 2.0 + 0.1 * ScreenPoints::width),
-                      f(ScreenPoints::tl.y - moon->contentSize().height / 2.0 - 0.1 * H()));
+    moon->setPosition(toFloat(ScreenPoints::tl.x + moon->contentSize().width / 2.0 + 0.1 * ScreenPoints::width),
+                      toFloat(ScreenPoints::tl.y - moon->contentSize().height / 2.0 - 0.1 * H()));
     addChild(moon, -2);
 
     initLevelsValues();
@@ -292,7 +296,7 @@ void MenuScene::menuStateZero() {
     first->getBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
     first->setActive(false);
     const double titleH = double(titleSprite_->contentSize().height) * titleSprite_->scaleY();
-    titleSprite_->runAction(engine::MoveTo::create(kFade, {ScreenPoints::tm.x, f(ScreenPoints::tm.y + titleH)}));
+    titleSprite_->runAction(engine::MoveTo::create(kFade, {ScreenPoints::tm.x, toFloat(ScreenPoints::tm.y + titleH)}));
     fade(pointerArrow_, 255);
     fade(followLabel_, 255);
     fade(mainMenu_, 255);

@@ -51,7 +51,6 @@ public:
     static constexpr float kIntroDelay = 2.f;
     static constexpr float kDriveSpeed = 20.f;  // m/s of a vehicle change
     static constexpr float kIntroSpeed = 5.f;
-    static constexpr float kPointsPerMetre = 32.f;
     static constexpr float kTopBarHeight = 40.f;
     static constexpr uint8_t kPickOpacity = 175;
 

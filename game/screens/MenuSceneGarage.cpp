@@ -12,6 +12,7 @@
 #include "engine/render/MenuItem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/level/GroundLayer.h"
 #include "game/overlays/AchievementLayer.h"
@@ -19,27 +20,23 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 #include "game/scene/PhysicSprite.h"
+#include "game/scene/WorldUnits.h"
 #include "game/screens/GarageTables.h"
 #include "game/screens/LandscapeStrip.h"
 #include "game/screens/MenuScene.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/vehicles/VehicleFactory.h"
 
+using screen_layout::toFloat;
+using world_units::kDegreesPerRadian;
+using world_units::kPointsPerMetre;
+
 namespace {
 
-float f(double v) { return static_cast<float>(v); }
 double W() { return ScreenPoints::width; }
 double H() { return ScreenPoints::height; }
 double scaledHalfW(const engine::Node* n) { return double(n->contentSize().width) * n->scaleX() / 2.0; }
 double scaledHalfH(const engine::Node* n) { return double(n->contentSize().height) * n->scaleY() / 2.0; }
-
-constexpr float kRadToDeg = 57.29578f;
-constexpr float kFade = MenuScene::kFade;
-
-void fadeTo(engine::Node* node, uint8_t opacity) {
-    node->stopAllActions();
-    node->runAction(engine::FadeTo::create(kFade, opacity));
-}
 
 }  // namespace
 
@@ -102,7 +99,7 @@ void MenuScene::initLevelDrawing() {
     }
     initBackground();
     const engine::Vec2 at = worldLayer_->position();
-    worldLayer_->setPosition(at.x, f(at.y + 0.2 * H()));
+    worldLayer_->setPosition(at.x, toFloat(at.y + 0.2 * H()));
 }
 
 void MenuScene::initBackground() {
@@ -123,7 +120,7 @@ void MenuScene::renderFullStep() {
         if (!sprite) continue;
         const b2Vec2 p = body->GetPosition();
         sprite->setPosition(p.x * kPointsPerMetre, p.y * kPointsPerMetre);
-        sprite->setRotation(-(body->GetAngle() * kRadToDeg));
+        sprite->setRotation(-(body->GetAngle() * kDegreesPerRadian));
     }
     if (state_ == kIntro) menuStateZero();
     if (state_ == kVehicleSelection || isChangingVehicle()) menuStateTwo();
@@ -161,10 +158,10 @@ void MenuScene::menuStateTwo() {
     engine::MenuItemSprite* far = forward ? nextArrow_ : prevArrow_;
     engine::MenuItemSprite* near = forward ? prevArrow_ : nextArrow_;
     if (i != (forward ? kVehicleCount - 1 : 0)) {
-        fadeTo(far, 255);
+        fade(far, 255);
         far->setEnabled(true);
     }
-    fadeTo(near, 255);
+    fade(near, 255);
     near->setEnabled(true);
     tapHint_->stopAllActions();
     if (state_ == kVehicleSelection) blink(tapHint_, 255, 0);
@@ -175,13 +172,13 @@ void MenuScene::menuStateTwo() {
 void MenuScene::nextCar() {
     if (isChangingVehicle() || vehicleIndex_ == kVehicleCount - 1) return;
     progress_->playClick();
-    fadeTo(tapHint_, 0);
+    fade(tapHint_, 0);
     vehicles_[size_t(vehicleIndex_)]->setActive(true);
     ++vehicleIndex_;
     vehicles_[size_t(vehicleIndex_)]->setActive(true);
     movingToNext_ = true;
     for (engine::MenuItemSprite* arrow : {nextArrow_, prevArrow_}) {
-        fadeTo(arrow, 0);
+        fade(arrow, 0);
         arrow->setEnabled(false);
     }
     setCarName();
@@ -191,13 +188,13 @@ void MenuScene::nextCar() {
 void MenuScene::prevCar() {
     if (isChangingVehicle() || vehicleIndex_ == 0) return;
     progress_->playClick();
-    fadeTo(tapHint_, 0);
+    fade(tapHint_, 0);
     vehicles_[size_t(vehicleIndex_)]->setActive(true);
     --vehicleIndex_;
     vehicles_[size_t(vehicleIndex_)]->setActive(true);
     movingToPrevious_ = true;
     for (engine::MenuItemSprite* arrow : {nextArrow_, prevArrow_}) {
-        fadeTo(arrow, 0);
+        fade(arrow, 0);
         arrow->setEnabled(false);
     }
     setCarName();
@@ -210,7 +207,7 @@ void MenuScene::nextLevel() {
     blink(tapHint_, 0, 255);
     ++landscapeIndex_;
     for (engine::MenuItemSprite* arrow : {nextArrow_, prevArrow_}) {
-        fadeTo(arrow, 0);
+        fade(arrow, 0);
         arrow->setEnabled(false);
     }
     landscapeStrip_->runAction(engine::Sequence::create(
@@ -227,7 +224,7 @@ void MenuScene::prevLevel() {
     blink(tapHint_, 0, 255);
     --landscapeIndex_;
     for (engine::MenuItemSprite* arrow : {nextArrow_, prevArrow_}) {
-        fadeTo(arrow, 0);
+        fade(arrow, 0);
         arrow->setEnabled(false);
     }
     landscapeStrip_->runAction(engine::Sequence::create(
@@ -243,23 +240,23 @@ void MenuScene::prevLevel() {
 void MenuScene::resetLockState() {
     if (state_ == kVehicleSelection) {
         if (isVehicleOwned(vehicleIndex_)) {
-            fadeTo(pickIcon_, kPickOpacity);
-            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_}) fadeTo(n, 0);
+            fade(pickIcon_, kPickOpacity);
+            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_}) fade(n, 0);
         } else {
             updatePrice();
-            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_}) fadeTo(n, 255);
-            fadeTo(pickIcon_, 0);
+            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_}) fade(n, 255);
+            fade(pickIcon_, 0);
         }
     } else if (state_ == kLandscapeSelection) {
         const bool owned = isLandscapeOwned(landscapeIndex_);
         if (!owned) updatePrice();
         for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_}) {
-            fadeTo(n, owned ? 0 : 255);
+            fade(n, owned ? 0 : 255);
         }
         for (engine::Node* n : std::initializer_list<engine::Node*>{starIcon_, starCountLabel_, recordLabel_}) {
-            fadeTo(n, owned ? 255 : 0);
+            fade(n, owned ? 255 : 0);
         }
-        fadeTo(pickIcon_, owned ? kPickOpacity : 0);
+        fade(pickIcon_, owned ? kPickOpacity : 0);
     }
 }
 
@@ -282,10 +279,10 @@ void MenuScene::updateLevelStats() {
     recordLabel_->setString(std::string(phrases_->getPhrase("record")) + ": " +
                             std::to_string(progress_->getRecord(level)) + "m");
     starCountLabel_->setString(std::to_string(progress_->getNumberOfCollectedStars(level)) + "/100");
-    recordLabel_->setPosition(f(ScreenPoints::tr.x - scaledHalfW(recordLabel_) - 0.01 * W()),
-                              f(ScreenPoints::tr.y - topBar_->contentSize().height - scaledHalfH(recordLabel_) - 0.01 * H()));
+    recordLabel_->setPosition(toFloat(ScreenPoints::tr.x - scaledHalfW(recordLabel_) - 0.01 * W()),
+                              toFloat(ScreenPoints::tr.y - topBar_->contentSize().height - scaledHalfH(recordLabel_) - 0.01 * H()));
     starCountLabel_->setPosition(
-        f(starIcon_->position().x - scaledHalfW(starIcon_) - scaledHalfW(starCountLabel_) - 0.01 * W()),
+        toFloat(starIcon_->position().x - scaledHalfW(starIcon_) - scaledHalfW(starCountLabel_) - 0.01 * W()),
         starIcon_->position().y);
 }
 

@@ -8,15 +8,17 @@
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
 #include "engine/render/Sprite.h"
+#include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 #include "game/screens/GarageTables.h"
 #include "game/screens/MenuScene.h"
 
-namespace {
+using screen_layout::kFont;
+using screen_layout::toFloat;
 
-constexpr const char* kFont = "fonts/main_font.fnt";
+namespace {
 
 double W() { return ScreenPoints::width; }
 // Our font breaks a line inside a word that does not fit, so the labels holding one word or number get a
@@ -24,7 +26,6 @@ double W() { return ScreenPoints::width; }
 const double kWideLine = 480.0;
 constexpr float kHeaderScale = 0.65f;
 double H() { return ScreenPoints::height; }
-float f(double v) { return static_cast<float>(v); }
 float halfW(const engine::Node* n) { return n->contentSize().width / 2.f; }
 float halfH(const engine::Node* n) { return n->contentSize().height / 2.f; }
 // Half the drawn width or height: the content size times the node's scale.
@@ -32,7 +33,7 @@ double scaledHalfW(const engine::Node* n) { return double(n->contentSize().width
 double scaledHalfH(const engine::Node* n) { return double(n->contentSize().height) * n->scaleY() / 2.0; }
 
 engine::Label* makeLabel(const std::string& text, double lineWidth, float scale, uint8_t opacity) {
-    engine::Label* label = engine::Label::create(text, kFont, f(lineWidth), engine::TextAlignment::Center);
+    engine::Label* label = engine::Label::create(text, kFont, toFloat(lineWidth), engine::TextAlignment::Center);
     if (!label) return nullptr;
     label->setScale(scale);
     label->setOpacity(opacity);
@@ -50,7 +51,7 @@ engine::Sprite* frameSprite(const std::string& frame, float scale = 1.f, uint8_t
 // Next to `neighbour` on the left (dir -1) or right (+1): its centre, its half width, the item's half
 // width and a 1 % margin apart.
 float besideX(const engine::Node* neighbour, const engine::Node* item, int dir) {
-    return f(neighbour->position().x + dir * (halfW(neighbour) + halfW(item) + 0.01 * W()));
+    return toFloat(neighbour->position().x + dir * (halfW(neighbour) + halfW(item) + 0.01 * W()));
 }
 
 }  // namespace
@@ -98,22 +99,22 @@ bool MenuScene::buildTitleElements() {
     const auto& br = ScreenPoints::br;
     const auto& bl = ScreenPoints::bl;
     const auto& tl = ScreenPoints::tl;
-    playButton_->setPosition(tm.x, f(tm.y - halfH(playButton_) - 0.1 * H()));
-    credits->setPosition(f(br.x - halfW(credits) - 0.01 * W()), f(br.y + halfH(credits) + 0.01 * H()));
+    playButton_->setPosition(tm.x, toFloat(tm.y - halfH(playButton_) - 0.1 * H()));
+    credits->setPosition(toFloat(br.x - halfW(credits) - 0.01 * W()), toFloat(br.y + halfH(credits) + 0.01 * H()));
     games->setPosition(besideX(credits, games, -1), credits->position().y);
     rank->setPosition(besideX(games, rank, -1), credits->position().y);
-    firstSocial->setPosition(f(bl.x + halfW(firstSocial) + 0.01 * W()), f(bl.y + halfH(firstSocial) + 0.02 * H()));
+    firstSocial->setPosition(toFloat(bl.x + halfW(firstSocial) + 0.01 * W()), toFloat(bl.y + halfH(firstSocial) + 0.02 * H()));
     secondSocialButton_->setPosition(besideX(firstSocial, secondSocialButton_, 1), firstSocial->position().y);
-    loginButton_->setPosition(f(tl.x + halfW(loginButton_) + 0.01 * W()), f(tl.y - halfH(loginButton_) - 0.01 * H()));
+    loginButton_->setPosition(toFloat(tl.x + halfW(loginButton_) + 0.01 * W()), toFloat(tl.y - halfH(loginButton_) - 0.01 * H()));
 
     pointerArrow_->setPosition(besideX(secondSocialButton_, pointerArrow_, 1), secondSocialButton_->position().y);
     addChild(pointerArrow_, 2);
     followLabel_->setPosition(
-        f(pointerArrow_->position().x + halfW(pointerArrow_) + scaledHalfW(followLabel_) + 0.01 * W()),
+        toFloat(pointerArrow_->position().x + halfW(pointerArrow_) + scaledHalfW(followLabel_) + 0.01 * W()),
         pointerArrow_->position().y);
     addChild(followLabel_, 2);
 
-    flag->setPosition(f(ScreenPoints::tr.x - halfW(flag) - 0.01 * W()), loginButton_->position().y);
+    flag->setPosition(toFloat(ScreenPoints::tr.x - halfW(flag) - 0.01 * W()), loginButton_->position().y);
     mainMenu_ = engine::Menu::create(
         {playButton_, credits, games, rank, firstSocial, secondSocialButton_, loginButton_, flag});
     mainMenu_->setPosition(0.f, 0.f);
@@ -121,13 +122,13 @@ bool MenuScene::buildTitleElements() {
     mainMenu_->setOpacity(0);
     addChild(mainMenu_, 2);
 
-    titleSprite_->setPosition(ScreenPoints::center.x, f(ScreenPoints::center.y + scaledHalfH(titleSprite_)));
+    titleSprite_->setPosition(ScreenPoints::center.x, toFloat(ScreenPoints::center.y + scaledHalfH(titleSprite_)));
     addChild(titleSprite_, 2);
     return true;
 }
 
 bool MenuScene::buildTopBar() {
-    topBar_ = engine::ColorLayer::create({100, 100, 100, 0}, f(W()), kTopBarHeight);
+    topBar_ = engine::ColorLayer::create({100, 100, 100, 0}, toFloat(W()), kTopBarHeight);
     headerLabel_ = makeLabel(phrases_->getPhrase("select_vehicle"), kWideLine, kHeaderScale, 0);
     if (!topBar_ || !headerLabel_) return false;
     topBar_->setPosition(ScreenPoints::tl.x, ScreenPoints::tl.y - kTopBarHeight);
@@ -178,13 +179,13 @@ bool MenuScene::buildSelectionElements() {
     const auto& tl = ScreenPoints::tl;
     const auto& tr = ScreenPoints::tr;
     const float barY = tl.y - kTopBarHeight / 2.f;
-    backButton_->setPosition(f(tl.x + halfW(backButton_) + 0.01 * W()), barY);
-    sound->setPosition(f(tr.x - halfW(sound) - 0.01 * W()), barY);
+    backButton_->setPosition(toFloat(tl.x + halfW(backButton_) + 0.01 * W()), barY);
+    sound->setPosition(toFloat(tr.x - halfW(sound) - 0.01 * W()), barY);
     shop->setPosition(besideX(sound, shop, -1), barY);
     achi->setPosition(besideX(shop, achi, -1), barY);
     driverButton_->setPosition(besideX(achi, driverButton_, -1), barY);
-    nextArrow_->setPosition(f(ScreenPoints::rm.x - halfW(nextArrow_) - 0.02 * W()), ScreenPoints::rm.y);
-    prevArrow_->setPosition(f(ScreenPoints::lm.x + halfW(prevArrow_) + 0.02 * W()), ScreenPoints::lm.y);
+    nextArrow_->setPosition(toFloat(ScreenPoints::rm.x - halfW(nextArrow_) - 0.02 * W()), ScreenPoints::rm.y);
+    prevArrow_->setPosition(toFloat(ScreenPoints::lm.x + halfW(prevArrow_) + 0.02 * W()), ScreenPoints::lm.y);
     prevArrow_->setOpacity(0);
     prevArrow_->setEnabled(false);
     selectionMenu_ = engine::Menu::create({backButton_, sound, shop, achi, driverButton_, nextArrow_, prevArrow_});
@@ -198,10 +199,10 @@ bool MenuScene::buildSelectionElements() {
     addChild(coinIcon_, 3);
 
     nameLabel_->setPosition(ScreenPoints::center.x,
-                            f(ScreenPoints::tm.y - kTopBarHeight - scaledHalfH(nameLabel_) - 0.07 * H()));
+                            toFloat(ScreenPoints::tm.y - kTopBarHeight - scaledHalfH(nameLabel_) - 0.07 * H()));
     addChild(nameLabel_, 3);
     const float iconY = [&] {
-        return f(nameLabel_->position().y - scaledHalfH(nameLabel_) - halfH(lockIcon_) - 0.015 * H());
+        return toFloat(nameLabel_->position().y - scaledHalfH(nameLabel_) - halfH(lockIcon_) - 0.015 * H());
     }();
     lockIcon_->setPosition(ScreenPoints::center.x, iconY);
     addChild(lockIcon_, 3);
@@ -210,20 +211,20 @@ bool MenuScene::buildSelectionElements() {
     placeTapHint();
     addChild(tapHint_, 3);
 
-    priceCoinIcon_->setPosition(f(tr.x - scaledHalfW(priceCoinIcon_) - 0.01 * W()),
-                                f(tr.y - kTopBarHeight - scaledHalfH(priceCoinIcon_) - 0.01 * H()));
+    priceCoinIcon_->setPosition(toFloat(tr.x - scaledHalfW(priceCoinIcon_) - 0.01 * W()),
+                                toFloat(tr.y - kTopBarHeight - scaledHalfH(priceCoinIcon_) - 0.01 * H()));
     addChild(priceCoinIcon_, 3);
     addChild(priceLabel_, 3);
     placePriceLabel();
-    recordLabel_->setPosition(f(tr.x - scaledHalfW(recordLabel_) - 0.01 * W()),
-                              f(tr.y - kTopBarHeight - scaledHalfH(recordLabel_) - 0.01 * H()));
+    recordLabel_->setPosition(toFloat(tr.x - scaledHalfW(recordLabel_) - 0.01 * W()),
+                              toFloat(tr.y - kTopBarHeight - scaledHalfH(recordLabel_) - 0.01 * H()));
     addChild(recordLabel_, 3);
     starIcon_->setPosition(
-        f(tr.x - scaledHalfW(starIcon_) - 0.01 * W()),
-        f(recordLabel_->position().y - scaledHalfH(recordLabel_) - scaledHalfH(starIcon_) - 0.01 * H()));
+        toFloat(tr.x - scaledHalfW(starIcon_) - 0.01 * W()),
+        toFloat(recordLabel_->position().y - scaledHalfH(recordLabel_) - scaledHalfH(starIcon_) - 0.01 * H()));
     addChild(starIcon_, 3);
     starCountLabel_->setPosition(
-        f(starIcon_->position().x - scaledHalfW(starIcon_) - scaledHalfW(starCountLabel_) - 0.01 * W()),
+        toFloat(starIcon_->position().x - scaledHalfW(starIcon_) - scaledHalfW(starCountLabel_) - 0.01 * W()),
         starIcon_->position().y);
     addChild(starCountLabel_, 3);
     return true;
@@ -254,25 +255,25 @@ bool MenuScene::buildUpgradeElements() {
     const double h = upgradeButtons_[0]->contentSize().height;
     const double gap = 0.02 * W();
     const double firstX = ScreenPoints::bl.x + (W() - (4 * w + 3 * gap)) / 2 + w / 2;
-    const float y = f(ScreenPoints::bl.y - 0.01 * H() - h / 2);
+    const float y = toFloat(ScreenPoints::bl.y - 0.01 * H() - h / 2);
     for (size_t k = 0; k < 4; ++k) {
-        const engine::Vec2 at{f(firstX + double(k) * (w + gap)), y};
+        const engine::Vec2 at{toFloat(firstX + double(k) * (w + gap)), y};
         upgradeButtons_[k]->setPosition(at);
         upgradeIcons_[k]->setPosition(at);
         hudLayer_->addChild(upgradeIcons_[k], 5);
         engine::Label* level = upgradeLevelLabels_[k];
-        level->setPosition(at.x, f(at.y - h / 2 - scaledHalfH(level) - 0.01 * H()));
+        level->setPosition(at.x, toFloat(at.y - h / 2 - scaledHalfH(level) - 0.01 * H()));
         hudLayer_->addChild(level, 4);
         engine::Label* price = upgradePriceLabels_[k];
-        price->setPosition(at.x, f(level->position().y - scaledHalfH(level) - scaledHalfH(price) - 1));
+        price->setPosition(at.x, toFloat(level->position().y - scaledHalfH(level) - scaledHalfH(price) - 1));
         hudLayer_->addChild(price, 4);
     }
     startButton_->setScale(0.65f);
     startButton_->setOpacity(230);
     // Right of the showcase vehicle (which stands in the middle), not over it.
     const double startHalfW = double(startButton_->contentSize().width) * 0.65 / 2;
-    startButton_->setPosition(f(ScreenPoints::rm.x - 0.04 * W() - startHalfW),
-                              f(y + h / 2 + scaledHalfH(startButton_) + 0.02 * H()));
+    startButton_->setPosition(toFloat(ScreenPoints::rm.x - 0.04 * W() - startHalfW),
+                              toFloat(y + h / 2 + scaledHalfH(startButton_) + 0.02 * H()));
     upgradeMenu_ = engine::Menu::create(
         {upgradeButtons_[0], upgradeButtons_[1], upgradeButtons_[2], upgradeButtons_[3], startButton_});
     upgradeMenu_->setPosition(0.f, 0.f);
@@ -285,19 +286,19 @@ bool MenuScene::buildUpgradeElements() {
 void MenuScene::placeTapHint() {
     // Under the pick icon, on the open sky: the top left corner holds the background's moon.
     tapHint_->setPosition(ScreenPoints::center.x,
-                          f(lockIcon_->position().y - halfH(lockIcon_) - scaledHalfH(tapHint_) - 0.015 * H()));
+                          toFloat(lockIcon_->position().y - halfH(lockIcon_) - scaledHalfH(tapHint_) - 0.015 * H()));
 }
 
 void MenuScene::placeCoinCounter() {
-    coinLabel_->setPosition(f(backButton_->position().x + halfW(backButton_) + scaledHalfW(coinLabel_) + 0.04 * W()),
+    coinLabel_->setPosition(toFloat(backButton_->position().x + halfW(backButton_) + scaledHalfW(coinLabel_) + 0.04 * W()),
                             backButton_->position().y);
-    coinIcon_->setPosition(f(coinLabel_->position().x + scaledHalfW(coinIcon_) + scaledHalfW(coinLabel_) + 0.01 * W()),
+    coinIcon_->setPosition(toFloat(coinLabel_->position().x + scaledHalfW(coinIcon_) + scaledHalfW(coinLabel_) + 0.01 * W()),
                            coinLabel_->position().y);
 }
 
 void MenuScene::placePriceLabel() {
     priceLabel_->setPosition(
-        f(priceCoinIcon_->position().x - scaledHalfW(priceCoinIcon_) - scaledHalfW(priceLabel_) - 0.01 * W()),
+        toFloat(priceCoinIcon_->position().x - scaledHalfW(priceCoinIcon_) - scaledHalfW(priceLabel_) - 0.01 * W()),
         priceCoinIcon_->position().y);
 }
 
@@ -309,5 +310,5 @@ float MenuScene::headerScale() const {
     const double halfRoom = std::min(ScreenPoints::tm.x - left, right - ScreenPoints::tm.x);
     const double width = headerLabel_->contentSize().width;
     if (width <= 0.0 || halfRoom <= 0.0) return kHeaderScale;
-    return f(std::min<double>(kHeaderScale, 2.0 * halfRoom / width));
+    return toFloat(std::min<double>(kHeaderScale, 2.0 * halfRoom / width));
 }

@@ -7,11 +7,14 @@
 #include "engine/render/SpriteBatch.h"
 #include "game/progress/GameManager.h"
 #include "game/scene/PhysicSprite.h"
+#include "game/scene/WorldUnits.h"
 #include "game/vehicles/VehicleCatalogue.h"
+
+using world_units::kDegreesPerRadian;
+using world_units::kPointsPerMetre;
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr const char* kDustTexture = "particles/ground_particles.png";
 constexpr const char* kAccelerateDust = "particles/accelerate_particles.plist";
 constexpr const char* kBrakeDust = "particles/brake_particles.plist";

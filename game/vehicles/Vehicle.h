@@ -51,7 +51,6 @@ public:
     static constexpr int kMiddleWheelTag = 3;
     static constexpr int kHeadTag = 4;
 
-    static constexpr float kPointsPerMetre = 32.f;
     static constexpr float kRestPitch = 1.01f;
     static constexpr int kDustCapacity = 120;
     // What some audio layers hand back for "nothing started"; taken as no effect like the engine's own.

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "game/progress/GameManager.h"
 #include "game/scene/PhysicSprite.h"
+#include "game/scene/WorldUnits.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/vehicles/VehicleCatalogue.h"
 #include "game/vehicles/VehicleFactory.h"
@@ -44,9 +45,9 @@ void placeSprites(b2World& world) {
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
         auto* sprite = reinterpret_cast<PhysicSprite*>(body->GetUserData().pointer);
         if (!sprite) continue;
-        sprite->setPosition(body->GetPosition().x * Vehicle::kPointsPerMetre,
-                            body->GetPosition().y * Vehicle::kPointsPerMetre);
-        sprite->setRotation(-body->GetAngle() * 57.29578f);
+        sprite->setPosition(body->GetPosition().x * world_units::kPointsPerMetre,
+                            body->GetPosition().y * world_units::kPointsPerMetre);
+        sprite->setRotation(-body->GetAngle() * world_units::kDegreesPerRadian);
     }
 }
 
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
             world.Step(1.f / 60.f, 8, 3);
         }
         placeSprites(world);
-        const float centre = vehicle->getBody()->GetPosition().x * Vehicle::kPointsPerMetre;
+        const float centre = vehicle->getBody()->GetPosition().x * world_units::kPointsPerMetre;
         vehicle->setPosition(kColumn * (static_cast<float>(id) + 0.5f) - centre, kGroundY);
         root->addChild(vehicle, 0);
     }

@@ -16,6 +16,7 @@
 
 #include "game/level/GameScene.h"
 #include "game/level/GroundLayer.h"
+#include "game/scene/WorldUnits.h"
 
 namespace leveltest {
 namespace {
@@ -110,7 +111,7 @@ protected:
             const int tag = child->tag();
             if (tag == SimpleLevel::kCoinTag || tag == SimpleLevel::kClockTag || tag == SimpleLevel::kStarTag ||
                 tag == SimpleLevel::kBridgePlankTag)
-                chunks.insert(static_cast<int>(std::floor(child->position().x / SimpleLevel::kPointsPerMetre / 1000.f)));
+                chunks.insert(static_cast<int>(std::floor(child->position().x / world_units::kPointsPerMetre / 1000.f)));
         }
         return chunks;
     }

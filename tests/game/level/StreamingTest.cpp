@@ -9,6 +9,7 @@
 
 #include "game/level/GroundLayer.h"
 #include "game/level/Star.h"
+#include "game/scene/WorldUnits.h"
 
 namespace leveltest {
 namespace {
@@ -23,7 +24,7 @@ size_t countTagged(const TestLevel& run, int tag) {
 std::vector<float> taggedAt(const TestLevel& run, int tag) {
     std::vector<float> xs;
     for (const engine::Node* child : run.getSpriteBatch()->children())
-        if (child->tag() == tag) xs.push_back(child->position().x / SimpleLevel::kPointsPerMetre);
+        if (child->tag() == tag) xs.push_back(child->position().x / world_units::kPointsPerMetre);
     return xs;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/MenuItem.h"
 #include "engine/render/Sprite.h"
 #include "game/overlays/AchievementLayer.h"
+#include "game/scene/WorldUnits.h"
 #include "game/screens/LandscapeStrip.h"
 #include "game/vehicles/Vehicle.h"
 #include "tests/game/screens/MenuTestSupport.h"
@@ -17,7 +18,7 @@ namespace menutest {
 namespace {
 
 float chassisX(MenuScene* m, int id) { return m->getVehicle(id)->getBody()->GetPosition().x; }
-float middle() { return ScreenPoints::center.x / MenuScene::kPointsPerMetre; }
+float middle() { return ScreenPoints::center.x / world_units::kPointsPerMetre; }
 
 TEST_F(MenuTest, IntroDrivesTheFirstVehicleToTheMiddleThenShowsTheTitle) {
     MenuScene* m = startMenu();
@@ -128,7 +129,7 @@ TEST_F(MenuTest, SwipesOfMoreThanThirtyPointsChangeAndThirtyIsATap) {
     for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
     ASSERT_FALSE(m->isChangingVehicle());
     EXPECT_GE(chassisX(m, 1), middle());
-    EXPECT_GE(chassisX(m, 0), ScreenPoints::rm.x / MenuScene::kPointsPerMetre + 5.f);
+    EXPECT_GE(chassisX(m, 0), ScreenPoints::rm.x / world_units::kPointsPerMetre + 5.f);
     EXPECT_FALSE(m->getVehicle(0)->getBody()->IsEnabled() || m->getVehicle(1)->getBody()->IsEnabled());
     EXPECT_TRUE(m->getNextArrow()->isEnabled() && m->getPrevArrow()->isEnabled());
     EXPECT_GT(m->getTapHint()->numberOfRunningActions(), 0u) << "the tap hint blinks again";
