@@ -1,4 +1,7 @@
-"""The planet: a cratered purple ridge under a black sky with a ringed giant and a small moon."""
+"""The planet: a cratered violet ridge under a black sky with a ringed giant and a small moon.
+
+The ridge is far away: dark, greyed and hazy towards its crest, with no bright rim, so that it never reads
+as the pale regolith the vehicle drives on."""
 
 import math
 
@@ -7,10 +10,11 @@ from style import Svg
 
 import scenery as sc
 
-ROCK = "#5b3b72"
-ROCK_LIGHT = "#7a4f8f"
-ROCK_FAR = "#43305a"
-CRYSTAL = "#5fd3c8"
+ROCK = "#3a2f4c"
+ROCK_HAZE = "#4c4462"
+ROCK_RIM = "#4f4566"
+ROCK_FAR = "#2e2740"
+CRYSTAL = "#3f8f8a"
 
 
 def ridge(w, h):
@@ -24,22 +28,24 @@ def ridge(w, h):
     far, _ = sc.mountain_range(r, w, h, 170, 260, 8, jitter=0.5)
     s.path(st.rounded_poly_path(far + [(far[-1][0], h), (far[0][0], h)], 10), fill=ROCK_FAR)
     near = sc.profile(r, w, h - 150, 30, 4, periodic=False)
-    s.path(sc.filled_profile_path(near, h), fill=ROCK)
-    s.path(st.smooth_path(near), stroke=ROCK_LIGHT, width=3)
+    crest = min(y for x, y in near)
+    haze = s.linear(0, crest, 0, h, [(0, ROCK_HAZE, 1), (0.45, ROCK, 1), (1, st.dark(ROCK, 0.2), 1)])
+    s.path(sc.filled_profile_path(near, h), fill=haze)
+    s.path(st.smooth_path(near), stroke=ROCK_RIM, width=1.5)
     # craters and crystal spikes on the near slope
     for i in range(9):
         x = 50 + i * 105 + (r.random() - 0.5) * 40
         y_top = min(yy for xx, yy in near if abs(xx - x) < 12)
         y = y_top + 30 + r.random() * 80
         rw = 16 + r.random() * 14
-        s.ellipse(x, y, rw, rw * 0.32, fill=st.dark(ROCK, 0.25))
-        s.ellipse(x, y - rw * 0.08, rw * 0.85, rw * 0.2, fill=st.dark(ROCK, 0.1))
+        s.ellipse(x, y, rw, rw * 0.32, fill=st.dark(ROCK, 0.18), opacity=0.7)
+        s.ellipse(x, y - rw * 0.08, rw * 0.85, rw * 0.2, fill=st.dark(ROCK, 0.08), opacity=0.7)
     for i in range(6):
         x = 90 + i * 160 + (r.random() - 0.5) * 50
         y_top = min(yy for xx, yy in near if abs(xx - x) < 12) + 4
         for k, (dx, hh) in enumerate(((-5, 18), (0, 30), (6, 14))):
             s.poly([(x + dx - 3.5, y_top), (x + dx, y_top - hh), (x + dx + 3.5, y_top)],
-                   fill=CRYSTAL if k != 1 else st.light(CRYSTAL, 0.3))
+                   fill=CRYSTAL if k != 1 else st.light(CRYSTAL, 0.15), opacity=0.8)
     return s
 
 

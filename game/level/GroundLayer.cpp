@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/render/CustomDrawNode.h"
@@ -14,8 +15,10 @@
 
 using world_units::kPointsPerMetre;
 
-GroundLayer* GroundLayer::create() {
+GroundLayer* GroundLayer::create(std::string groundImage, std::string surfaceImage) {
     auto* layer = new GroundLayer();
+    layer->groundImage_ = std::move(groundImage);
+    layer->surfaceImage_ = std::move(surfaceImage);
     if (!layer->init()) {
         layer->release();
         return nullptr;
@@ -26,8 +29,8 @@ GroundLayer* GroundLayer::create() {
 
 bool GroundLayer::takeTextures() {
     auto& cache = engine::TextureCache::shared();
-    engine::Texture* ground = cache.addImage("ground.png");
-    engine::Texture* surface = cache.addImage("surface.png");
+    engine::Texture* ground = cache.addImage(groundImage_);
+    engine::Texture* surface = cache.addImage(surfaceImage_);
     if (!ground || !surface) return false;
     ground->setParams(engine::TextureParams::linearRepeat());
     engine::TextureParams edge = engine::TextureParams::linearRepeat();

@@ -5,6 +5,7 @@
 // starting a little behind the vehicle.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Layer.h"
@@ -25,10 +26,14 @@ public:
     static constexpr int kVerticesPerSegment = 6;
     static constexpr uintptr_t kGroundCode = 2;
 
-    static GroundLayer* create();
+    static constexpr const char* kGroundImage = "ground.png";
+    static constexpr const char* kSurfaceImage = "surface.png";
 
-    // Appends the chunk's meshes. Chunk 0 comes first and also takes the textures "ground.png" and
-    // "surface.png" from the texture cache; false when they are missing (the layer then draws nothing).
+    // Draws with the pair of repeating images named (the forest's by default); a landscape has its own.
+    static GroundLayer* create(std::string groundImage = kGroundImage, std::string surfaceImage = kSurfaceImage);
+
+    // Appends the chunk's meshes. Chunk 0 comes first and also takes the layer's two images from the texture
+    // cache; false when they are missing (the layer then draws nothing).
     bool initGroundDrawing(const b2dJson& loader, int chunk);
     void setCarPos(float metres) { carPos_ = metres; }
     // The next draw drops the chunk's triangles, which are the oldest ones held.
@@ -49,6 +54,8 @@ public:
     const std::vector<float>& getSurfaceVertices() const { return surfaceVertices_; }
     const std::vector<float>& getSurfaceTexCoords() const { return surfaceTexCoords_; }
     int getCleanCount() const { return cleanCount_; }
+    const engine::Texture* getGroundTexture() const { return groundTexture_.get(); }
+    const engine::Texture* getSurfaceTexture() const { return surfaceTexture_.get(); }
 
 protected:
     GroundLayer() = default;
@@ -56,6 +63,8 @@ protected:
 private:
     bool takeTextures();
 
+    std::string groundImage_;
+    std::string surfaceImage_;
     int startVertex_ = 0;
     float carPos_ = 0.f;
     std::vector<uint32_t> chunkFloatCounts_;

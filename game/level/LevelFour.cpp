@@ -12,12 +12,15 @@ using background_pieces::Piece;
 
 namespace {
 constexpr const char* kSheet = "level_four_1_2_sheet";
+constexpr const char* kGroundImage = "mountains_ground.png";
+constexpr const char* kSurfaceImage = "mountains_surface.png";
 }  // namespace
 
 LevelFour* LevelFour::create() { return createLevel<LevelFour>(); }
 
 bool LevelFour::init() {
     if (!SimpleLevel::init()) return false;
+    setGroundImages(kGroundImage, kSurfaceImage);
     buildLandscape("levels/level_four", {0.25f, 0.125f}, {0.125f, 0.0625f}, {0.0625f, 0.03125f}, {0.03125f, 0.03125f});
     stepOnce();
     return true;
@@ -27,7 +30,7 @@ LevelFour::~LevelFour() {
     if (!isCleanupEnabled()) return;
     engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(kSheet) + ".plist");
     engine::TextureCache::shared().remove(std::string(kSheet) + ".png");
-    engine::TextureCache::shared().remove("cloud.png");
+    for (const char* image : {"cloud.png", kGroundImage, kSurfaceImage}) engine::TextureCache::shared().remove(image);
 }
 
 engine::Layer* LevelFour::createLayer1() {

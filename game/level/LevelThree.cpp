@@ -12,12 +12,15 @@ using background_pieces::Piece;
 namespace {
 constexpr const char* kSheet = "level_three_sheet";
 constexpr float kPlanetGravity = -6.f;
+constexpr const char* kGroundImage = "planet_ground.png";
+constexpr const char* kSurfaceImage = "planet_surface.png";
 }  // namespace
 
 LevelThree* LevelThree::create() { return createLevel<LevelThree>(); }
 
 bool LevelThree::init() {
     if (!SimpleLevel::init()) return false;
+    setGroundImages(kGroundImage, kSurfaceImage);
     buildLandscape("levels/level_three", {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 1.f / 24.f},
                    {0.015625f, 0.03125f});
     getWorld()->SetGravity(b2Vec2(0.f, kPlanetGravity));
@@ -29,6 +32,7 @@ LevelThree::~LevelThree() {
     if (!isCleanupEnabled()) return;
     engine::SpriteFrameCache::shared().removeSpriteFramesFromFile(std::string(kSheet) + ".plist");
     engine::TextureCache::shared().remove(std::string(kSheet) + ".png");
+    for (const char* image : {kGroundImage, kSurfaceImage}) engine::TextureCache::shared().remove(image);
 }
 
 engine::Layer* LevelThree::createLayer1() {

@@ -8,10 +8,16 @@ using background_pieces::addBatch;
 using background_pieces::addImage;
 using background_pieces::Piece;
 
+namespace {
+constexpr const char* kGroundImage = "city_ground.png";
+constexpr const char* kSurfaceImage = "city_surface.png";
+}  // namespace
+
 LevelTwo* LevelTwo::create() { return createLevel<LevelTwo>(); }
 
 bool LevelTwo::init() {
     if (!SimpleLevel::init()) return false;
+    setGroundImages(kGroundImage, kSurfaceImage);
     buildLandscape("levels/level_two", {0.25f, 0.125f}, {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 0.03125f});
     stepOnce();
     return true;
@@ -19,7 +25,7 @@ bool LevelTwo::init() {
 
 LevelTwo::~LevelTwo() {
     if (!isCleanupEnabled()) return;
-    for (const char* image : {"city_w1.png", "city_w2.png", "city_w3.png", "cloud.png"})
+    for (const char* image : {"city_w1.png", "city_w2.png", "city_w3.png", "cloud.png", kGroundImage, kSurfaceImage})
         engine::TextureCache::shared().remove(image);
 }
 

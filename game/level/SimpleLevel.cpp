@@ -149,7 +149,7 @@ bool SimpleLevel::initVehicle() {
 }
 
 void SimpleLevel::initLevelDrawing() {
-    groundLayer_ = GroundLayer::create();
+    groundLayer_ = groundImage_.empty() ? GroundLayer::create() : GroundLayer::create(groundImage_, surfaceImage_);
     groundLayer_->initGroundDrawing(loaders_[0], 0);
     gameLayer_->addChild(groundLayer_, 3);
     initBackground();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Layer.h"
@@ -172,6 +173,11 @@ protected:
                         engine::Vec2 r4);
 
     void setParallaxRatios(engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3, engine::Vec2 r4);
+    // The landscape's own ground and surface images, before the drawing is built (the forest's otherwise).
+    void setGroundImages(std::string ground, std::string surface) {
+        groundImage_ = std::move(ground);
+        surfaceImage_ = std::move(surface);
+    }
     void setMapLength(int metres) { mapLength_ = metres; }
 
     // The per-second timers.
@@ -269,6 +275,8 @@ private:
     bool chunkLoading_ = false;
     int framesPreparing_ = 0;
     std::string levelBaseName_;
+    std::string groundImage_;   // empty: the ground layer's default pair
+    std::string surfaceImage_;
     std::vector<Json::Value> chunkValues_;
     std::vector<int> collectedStarIds_;
     int airSecondsTotal_ = 0;

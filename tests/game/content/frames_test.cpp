@@ -253,15 +253,21 @@ TEST_F(FrameTable, SheetsMatchTheirPlistsAndTheTable) {
 
 TEST_F(FrameTable, RepeatingTexturesArePowersOfTwo) {
     const auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
-    for (const char* name : {"ground.png", "surface.png"}) {
+    // Each landscape's pair: the forest's (shared with the menu) and the others' by their names.
+    for (const std::string landscape : {"", "city_", "planet_", "mountains_"}) {
+        const std::string ground = landscape + "ground.png";
+        const std::string surface = landscape + "surface.png";
         for (const Resolution& r : kResolutions) {
-            const PngSize size = pngSize(kAssetsDir / r.folder / name);
-            EXPECT_TRUE(powerOfTwo(size.width) && powerOfTwo(size.height))
-                << r.folder << "/" << name << " is " << size.width << " x " << size.height;
+            for (const std::string& name : {ground, surface}) {
+                const PngSize size = pngSize(kAssetsDir / r.folder / name);
+                EXPECT_TRUE(powerOfTwo(size.width) && powerOfTwo(size.height))
+                    << r.folder << "/" << name << " is " << size.width << " x " << size.height;
+            }
+            // The surface strip's horizontal texture coordinate is divided by the ground's width.
+            EXPECT_EQ(pngSize(kAssetsDir / r.folder / surface).width, pngSize(kAssetsDir / r.folder / ground).width)
+                << r.folder << "/" << surface;
         }
     }
-    // The surface strip's horizontal texture coordinate is divided by the ground's width.
-    EXPECT_EQ(pngSize(kAssetsDir / "small/surface.png").width, pngSize(kAssetsDir / "small/ground.png").width);
 }
 
 std::map<std::string, std::map<std::string, std::string>> readVehicleTable() {

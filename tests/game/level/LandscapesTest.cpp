@@ -1,5 +1,6 @@
 // The four landscapes on the real content: the game scene picks the active one, every picture and
-// pickup frame it names is found, the planet's gravity, the texture release, and the loading screen.
+// pickup frame it names is found, each its own ground, the planet's gravity, the texture release, and the
+// loading screen.
 #include "tests/game/level/LevelTestSupport.h"
 
 #include <typeinfo>
@@ -48,12 +49,14 @@ TEST_F(Landscapes, TheGameSceneBuildsTheActiveLandscapeWithEveryPictureItNames) 
         // Pictures in each background level's copy (sprites and batches), as the landscape draws them.
         size_t backgroundNodes;
         bool hasBridge;
+        const char* groundImage;
+        const char* surfaceImage;
     };
     const Case cases[] = {
-        {0, "LevelOne", 2 * (3 + 8 + 4 + 4), false},
-        {1, "LevelTwo", 2 * (1 + 1 + 1 + 5), true},
-        {2, "LevelThree", 2 * (2 + 3 + 3 + 0), false},
-        {3, "LevelFour", 2 * (2 + 2 + 3 + 3), false},
+        {0, "LevelOne", 2 * (3 + 8 + 4 + 4), false, "ground.png", "surface.png"},
+        {1, "LevelTwo", 2 * (1 + 1 + 1 + 5), true, "city_ground.png", "city_surface.png"},
+        {2, "LevelThree", 2 * (2 + 3 + 3 + 0), false, "planet_ground.png", "planet_surface.png"},
+        {3, "LevelFour", 2 * (2 + 2 + 3 + 3), false, "mountains_ground.png", "mountains_surface.png"},
     };
     for (const Case& c : cases) {
         progress().setActiveLevelID(c.id);
@@ -73,7 +76,11 @@ TEST_F(Landscapes, TheGameSceneBuildsTheActiveLandscapeWithEveryPictureItNames) 
         if (c.hasBridge) {
             EXPECT_GT(countTagged(*landscape->getSpriteBatch(), SimpleLevel::kBridgePlankTag), 0u);
         }
-        EXPECT_GT(landscape->getGroundLayer()->vertexCount(), 1000u) << c.className;
+        const GroundLayer* ground = landscape->getGroundLayer();
+        EXPECT_GT(ground->vertexCount(), 1000u) << c.className;
+        ASSERT_NE(ground->getGroundTexture(), nullptr) << c.className;
+        EXPECT_EQ(ground->getGroundTexture(), engine::TextureCache::shared().get(c.groundImage)) << c.className;
+        EXPECT_EQ(ground->getSurfaceTexture(), engine::TextureCache::shared().get(c.surfaceImage)) << c.className;
         const float gravity = landscape->getWorld()->GetGravity().y;
         if (c.id == 2) {
             EXPECT_FLOAT_EQ(gravity, -6.f);
@@ -111,7 +118,8 @@ TEST_F(Landscapes, ALandscapeReleasesItsSheetsUnlessCleanupWasDisabled) {
             if (!cleanup) landscape->disableCleanUp();
         }
         engine::AutoreleasePool::current().drain();
-        EXPECT_EQ(cache.get("level_three_sheet.png") != nullptr, !cleanup) << "cleanup " << cleanup;
+        for (const char* image : {"level_three_sheet.png", "planet_ground.png", "planet_surface.png"})
+            EXPECT_EQ(cache.get(image) != nullptr, !cleanup) << image << " cleanup " << cleanup;
     }
 }
 
