@@ -18,7 +18,15 @@ using screen_layout::kFont;
 namespace {
 
 constexpr const char* kTabFrame = "achi_tab_selected.png";
-constexpr float kLabelLineWidth = 240.f;
+// The jump bonus label stands a little right of and above the screen's centre, under the toast. The toast's
+// line is as wide as keeps the box clear of the counters in the top-left corner (six-digit coins included)
+// and of the pause button in the top-right one, and wide enough that every phrase of the catalogue, in any
+// language, takes at most two lines; the box stands a little right of the middle, where the top edge is
+// free. With the reward below the phrase that is three lines, and the box's margin above and below them is
+// kept small so that it ends above the bonus label.
+constexpr float kBoxScreenShare = 0.58f;
+constexpr float kBoxShiftRight = 0.05f;
+constexpr float kBoxMarginY = 12.f;
 constexpr float kTextScale = 0.5f;
 constexpr float kPadding = 10.f;
 
@@ -92,7 +100,8 @@ bool AchievementLayer::showAchievement(const std::string& key) {
     const std::string text = std::string(LangManager::getSharedLangManager()->getPhrase(key)) + "\n+" +
                              std::to_string(gm->getAchievementCoins(key));
     removeChildByTag(kLabelTag);
-    engine::Label* label = engine::Label::create(text, kFont, kLabelLineWidth, engine::TextAlignment::Center);
+    const float lineWidth = (ScreenPoints::width * kBoxScreenShare - tab_->contentSize().width - 30.f) / kTextScale;
+    engine::Label* label = engine::Label::create(text, kFont, lineWidth, engine::TextAlignment::Center);
     if (!label) return true;  // no font: the key is spent rather than retried every frame
     label->setTag(kLabelTag);
     label->setScale(kTextScale);
@@ -101,8 +110,9 @@ bool AchievementLayer::showAchievement(const std::string& key) {
     const engine::Size labelSize{label->contentSize().width, label->contentSize().height};
     const engine::Size tabSize = tab_->contentSize();
     const engine::Size boxSize{labelSize.width * kTextScale + tabSize.width + 30.f,
-                               std::max(labelSize.height * kTextScale, tabSize.height) + 20.f};
-    const engine::Vec2 boxCentre{ScreenPoints::bm.x, ScreenPoints::bm.y + boxSize.height * 0.5f + 10.f};
+                               std::max(labelSize.height * kTextScale, tabSize.height) + kBoxMarginY};
+    const engine::Vec2 boxCentre{ScreenPoints::bm.x + kBoxShiftRight * ScreenPoints::width,
+                                 ScreenPoints::bm.y + boxSize.height * 0.5f + 10.f};
     box_->setPosition(boxCentre);
     tab_->setPosition(boxCentre.x - boxSize.width * 0.5f + tabSize.width * 0.5f + kPadding, boxCentre.y);
     icon_->setPosition(tab_->position());

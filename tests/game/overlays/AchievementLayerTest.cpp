@@ -1,6 +1,9 @@
 // Achievement toasts: queued keys follow one another, each lasting 3 s, with the category's icon, the
-// phrase and the reward; one text label at a time.
+// phrase and the reward; one text label at a time; in a run, every toast keeps clear of the HUD.
 #include "game/overlays/AchievementLayer.h"
+
+#include "engine/render/MenuItem.h"
+#include "game/overlays/UiLayer.h"
 
 #include "engine/core/ColorLayer.h"
 #include "engine/render/Label.h"
@@ -75,6 +78,62 @@ TEST_F(AchievementLayerTest, IconFollowsTheCategoryAndAnUnknownKeyShowsNone) {
     ASSERT_TRUE(toasts->showAchievement("no_such_key"));
     EXPECT_FALSE(toasts->getIcon()->isVisible());
     EXPECT_EQ(labelText(toasts), "no_such_key\n+0") << "a missing text shows its key";
+}
+
+// A node's box in world points, rotation and scale included.
+engine::Rect worldBox(const engine::Node* node) {
+    const engine::Rect local = node->boundingBox();
+    const engine::Node* parent = node->parent();
+    const engine::Vec2 a = parent->convertToWorldSpace({local.origin.x, local.origin.y});
+    const engine::Vec2 b = parent->convertToWorldSpace({local.origin.x + local.size.width, local.origin.y + local.size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+
+TEST_F(AchievementLayerTest, EveryToastInEveryLanguageIsAtMostThreeLinesAndKeepsClearOfTheHud) {
+    gm().addCoins(123456);  // six digits: the widest counter a player is likely to have
+    engine::Layer* level = runLayer();
+    UiLayer* hud = UiLayer::create();
+    ASSERT_NE(hud, nullptr);
+    level->addChild(hud, 2);
+    AchievementLayer* toasts = AchievementLayer::create();
+    ASSERT_NE(toasts, nullptr);
+    hud->addChild(toasts, 2);
+    frames(1);
+    hud->initCoinsAtStart();
+    hud->updateTimeLabel(32);
+    hud->setAirTimeLabelVisibility(true);
+    hud->updateAirTimeLabel(1000);  // the widest bonus a jump of a few seconds pays
+    frames(10);                     // past the pulse, at rest
+    const struct {
+        const char* name;
+        const engine::Node* node;
+    } hudItems[] = {{"jump bonus", hud->getAirBonusLabel()}, {"praise", hud->getAirPraiseLabel()},
+                    {"clock", hud->getTimeLabel()},          {"coins", hud->getCoinLabel()},
+                    {"pause button", hud->getPauseItem()}};
+
+    const std::vector<std::string> keys = gm().getAllAchievementKeysInOrder();
+    ASSERT_GT(keys.size(), 40u);
+    for (int lang : {LangManager::LANG_EN, LangManager::LANG_DE, LangManager::LANG_PL}) {
+        LangManager::getSharedLangManager()->setLang(lang);
+        for (const std::string& key : keys) {
+            ASSERT_TRUE(toasts->showAchievement(key)) << key;
+            seconds(AchievementLayer::kSlideSeconds + 0.1f);
+            auto* label = dynamic_cast<engine::Label*>(toasts->getChildByTag(AchievementLayer::kLabelTag));
+            ASSERT_NE(label, nullptr);
+            const engine::Rect box = worldBox(toasts->getBox());
+            EXPECT_LE(label->layout().lines, 3u) << lang << " " << key << ": the phrase wraps into more than two lines";
+            EXPECT_GE(box.origin.x, ScreenPoints::bl.x) << key;
+            EXPECT_LE(box.origin.x + box.size.width, ScreenPoints::br.x) << key;
+            for (const auto& item : hudItems)
+                EXPECT_FALSE(overlap(box, worldBox(item.node))) << lang << " " << key << " covers the " << item.name;
+            seconds(AchievementLayer::kStaySeconds + AchievementLayer::kSlideSeconds);
+        }
+    }
 }
 
 }  // namespace
