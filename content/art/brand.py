@@ -21,13 +21,14 @@ def logo(w, h):
                                  (cx + 58, top + 66)], 3), fill=st.ORANGE)
     s.path(st.rounded_poly_path([(cx - 20, top + 22), (cx - 8, top + 36), (cx - 16, top + 34), (cx - 26, top + 30)], 1),
            fill=st.WHITE)
-    # the splash is white: the wing and the name are drawn in slate, so that they show on it
+    # The splash is white and the credits are dark: the wing and the name are slate with a white rim, so
+    # that they show on both.
     # wing stroke sweeping over the ridge
     s.path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
         st.num(cx - 62), st.num(top + 40), st.num(cx - 30), st.num(top + 4), st.num(cx + 20), st.num(top + 2),
         st.num(cx + 62), st.num(top + 16), st.num(cx + 20), st.num(top + 12), st.num(cx - 24), st.num(top + 18),
-        st.num(cx - 62), st.num(top + 40)), fill=SLATE)
-    s.text(cx, h - 12, "ostrel", 40, SLATE, stroke=SLATE, width=0.01, extra='letter-spacing="3"')
+        st.num(cx - 62), st.num(top + 40)), fill=SLATE, stroke=st.WHITE, width=2.5, extra='paint-order="stroke"')
+    s.text(cx, h - 12, "ostrel", 40, SLATE, stroke=st.WHITE, width=5, extra='letter-spacing="3"')
     return s
 
 
