@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "bench/balance/BalanceRuns.h"
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/screens/GarageTables.h"
 
 namespace {
@@ -270,10 +272,10 @@ void upgradeLineTable(std::ostream& o, const std::vector<LineFigures>& lines) {
 // every upgrade level of every vehicle.
 std::vector<std::pair<long, std::string>> shop() {
     std::vector<std::pair<long, std::string>> items;
-    for (size_t l = 1; l < garage::kLandscapes.size(); ++l)
-        items.emplace_back(garage::kLandscapes[l].price, std::string("landscape ") + balance::kLandscapeNames[l]);
-    for (size_t v = 1; v < garage::kVehicles.size(); ++v)
-        items.emplace_back(garage::kVehicles[v].price, std::string("vehicle ") + garage::kVehicles[v].internalName);
+    for (int l = 1; l < landscape_catalogue::kKindCount; ++l)
+        items.emplace_back(landscape_catalogue::kind(l).price, std::string("landscape ") + balance::kLandscapeNames[l]);
+    for (int v = 1; v < vehicle_catalogue::kKindCount; ++v)
+        items.emplace_back(vehicle_catalogue::kind(v).price, std::string("vehicle ") + vehicle_catalogue::kind(v).baseName);
     for (int v = 0; v < balance::kVehicleCount; ++v)
         for (int line = 0; line < garage::kUpgradeLines; ++line)
             for (int level = 0; level < garage::kMaxUpgradeLevel; ++level)
@@ -361,13 +363,13 @@ Economy economy(std::ostream& o, const Sweep& s, const std::string& assets) {
          "store, nothing spent: coins after each run.\n\n| run | coins |\n|---|---|\n";
     for (size_t k = 0; k < saved.size(); ++k) {
         if (k < 12 || (k + 1) % 5 == 0) o << "| " << k + 1 << " | " << saved[k] << " |\n";
-        if (e.runsToFirstLandscape < 0 && saved[k] >= garage::kLandscapes[1].price) e.runsToFirstLandscape = int(k) + 1;
-        if (e.runsToFirstVehicle < 0 && saved[k] >= garage::kVehicles[1].price) e.runsToFirstVehicle = int(k) + 1;
+        if (e.runsToFirstLandscape < 0 && saved[k] >= landscape_catalogue::kind(1).price) e.runsToFirstLandscape = int(k) + 1;
+        if (e.runsToFirstVehicle < 0 && saved[k] >= vehicle_catalogue::kind(1).price) e.runsToFirstVehicle = int(k) + 1;
     }
     char buf[200];
     std::snprintf(buf, sizeof buf, "\nThe first landscape (%ld coins) after %d runs, the first vehicle (%ld coins) "
-                  "after %d runs (-1: not within %d).\n", garage::kLandscapes[1].price, e.runsToFirstLandscape,
-                  garage::kVehicles[1].price, e.runsToFirstVehicle, kCareerRuns);
+                  "after %d runs (-1: not within %d).\n", landscape_catalogue::kind(1).price, e.runsToFirstLandscape,
+                  vehicle_catalogue::kind(1).price, e.runsToFirstVehicle, kCareerRuns);
     o << buf;
 
     std::vector<RunResult> mid;
@@ -504,7 +506,7 @@ int check(int jobs, const std::string& assets) {
     const std::vector<long> saved = career(assets);
     int runs = -1;
     for (size_t k = 0; k < saved.size() && runs < 0; ++k)
-        if (saved[k] >= garage::kVehicles[1].price) runs = int(k) + 1;
+        if (saved[k] >= vehicle_catalogue::kind(1).price) runs = int(k) + 1;
     c.expect(runs >= 5 && runs <= 10, "economy: a beginner saves for the first vehicle in 5-10 human-like runs",
              std::to_string(runs) + " runs");
 

@@ -3,6 +3,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/catalogue/LandscapeCatalogue.h"
 #include "game/level/BackgroundPieces.h"
 
 using background_pieces::addBatch;
@@ -11,6 +12,7 @@ using background_pieces::addImage;
 using background_pieces::Piece;
 
 namespace {
+constexpr int kLandscapeId = 3;
 constexpr const char* kSheet = "level_four_1_2_sheet";
 constexpr const char* kGroundImage = "mountains_ground.png";
 constexpr const char* kSurfaceImage = "mountains_surface.png";
@@ -21,7 +23,7 @@ LevelFour* LevelFour::create() { return createLevel<LevelFour>(); }
 bool LevelFour::init() {
     if (!SimpleLevel::init()) return false;
     setGroundImages(kGroundImage, kSurfaceImage);
-    buildLandscape("levels/level_four", {0.25f, 0.125f}, {0.125f, 0.0625f}, {0.0625f, 0.03125f}, {0.03125f, 0.03125f});
+    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.25f, 0.125f}, {0.125f, 0.0625f}, {0.0625f, 0.03125f}, {0.03125f, 0.03125f});
     stepOnce();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/catalogue/LandscapeCatalogue.h"
 #include "game/level/BackgroundPieces.h"
 
 using background_pieces::addBatch;
@@ -10,6 +11,7 @@ using background_pieces::addFrame;
 using background_pieces::Piece;
 
 namespace {
+constexpr int kLandscapeId = 0;
 constexpr const char* kNearSheet = "level_one_1_2_sheet";
 constexpr const char* kFarSheet = "level_one_3_4_sheet";
 }  // namespace
@@ -18,7 +20,7 @@ LevelOne* LevelOne::create() { return createLevel<LevelOne>(); }
 
 bool LevelOne::init() {
     if (!SimpleLevel::init()) return false;
-    buildLandscape("levels/level_one", {1.f, 1.f}, {0.5f, 0.5f}, {0.25f, 0.3f}, {0.125f, 0.15f});
+    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {1.f, 1.f}, {0.5f, 0.5f}, {0.25f, 0.3f}, {0.125f, 0.15f});
     stepOnce();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/catalogue/LandscapeCatalogue.h"
 #include "game/level/BackgroundPieces.h"
 
 using background_pieces::addBatch;
@@ -10,8 +11,8 @@ using background_pieces::addFrame;
 using background_pieces::Piece;
 
 namespace {
+constexpr int kLandscapeId = 2;
 constexpr const char* kSheet = "level_three_sheet";
-constexpr float kPlanetGravity = -6.f;
 constexpr const char* kGroundImage = "planet_ground.png";
 constexpr const char* kSurfaceImage = "planet_surface.png";
 }  // namespace
@@ -21,9 +22,9 @@ LevelThree* LevelThree::create() { return createLevel<LevelThree>(); }
 bool LevelThree::init() {
     if (!SimpleLevel::init()) return false;
     setGroundImages(kGroundImage, kSurfaceImage);
-    buildLandscape("levels/level_three", {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 1.f / 24.f},
+    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 1.f / 24.f},
                    {0.015625f, 0.03125f});
-    getWorld()->SetGravity(b2Vec2(0.f, kPlanetGravity));
+    getWorld()->SetGravity(b2Vec2(0.f, landscape_catalogue::kind(kLandscapeId).gravity));
     stepOnce();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
+#include "game/catalogue/LandscapeCatalogue.h"
 #include "game/level/BackgroundPieces.h"
 
 using background_pieces::addBatch;
@@ -9,6 +10,7 @@ using background_pieces::addImage;
 using background_pieces::Piece;
 
 namespace {
+constexpr int kLandscapeId = 1;
 constexpr const char* kGroundImage = "city_ground.png";
 constexpr const char* kSurfaceImage = "city_surface.png";
 }  // namespace
@@ -18,7 +20,7 @@ LevelTwo* LevelTwo::create() { return createLevel<LevelTwo>(); }
 bool LevelTwo::init() {
     if (!SimpleLevel::init()) return false;
     setGroundImages(kGroundImage, kSurfaceImage);
-    buildLandscape("levels/level_two", {0.25f, 0.125f}, {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 0.03125f});
+    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.25f, 0.125f}, {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 0.03125f});
     stepOnce();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/PhysicsDebugDraw.h"
 #include "engine/render/SpriteBatch.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/level/ContactListener.h"
 #include "game/level/GameScene.h"
 #include "game/level/GroundLayer.h"
@@ -34,12 +35,6 @@ constexpr const char* kUpdateTimeKey = "updateTime";
 constexpr const char* kEndGameKey = "endGameSelector";
 constexpr int kDebugDrawZ = 9999;
 constexpr float kRestartFadeSeconds = 1.f;
-
-// The kind's scene file base name under "cars/", by vehicle id.
-const char* vehicleKindName(int id) {
-    static constexpr const char* kNames[] = {"jeep", "quad", "monster", "sport", "buggy", "pickup", "truck", "super"};
-    return id >= 0 && id < 8 ? kNames[id] : nullptr;
-}
 
 engine::Size screenSize() { return engine::Director::getInstance().visibleSize(); }
 
@@ -139,7 +134,8 @@ bool SimpleLevel::initVehicle() {
     if (explosionBatch_) gameLayer_->addChild(explosionBatch_, 4);
 
     const int id = gameManager_->getActiveVehicleID();
-    const char* kind = vehicleKindName(id);
+    const VehicleKind* known = vehicle_catalogue::find(id);
+    const char* kind = known ? known->baseName : nullptr;
     Vehicle* vehicle = kind ? vehicle_factory::create(id) : nullptr;
     if (!vehicle || !explosionBatch_) return false;
     if (!vehicle->setUpForGame(world_.get(), explosionBatch_, kind)) return false;

@@ -13,6 +13,7 @@
 #include "game/app/PlatformServices.h"
 #include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
+#include "game/catalogue/LandscapeCatalogue.h"
 #include "game/overlays/PopUp.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
@@ -34,13 +35,8 @@ constexpr int kFireBatchCapacity = 200;
 constexpr float kLeaveFadeSeconds = 1.f;
 
 const char* landscapePhraseKey(int levelId) {
-    switch (levelId) {
-        case 0: return "level_forest";
-        case 1: return "level_city";
-        case 2: return "level_planet";
-        case 3: return "level_mountains";
-        default: return nullptr;
-    }
+    const LandscapeKind* landscape = landscape_catalogue::find(levelId);
+    return landscape ? landscape->namePhrase : nullptr;
 }
 
 }  // namespace

@@ -1,42 +1,11 @@
 #pragma once
-// The garage's fixed tables: what each vehicle and landscape is called and costs, the upgrade lines, and
-// the lifetime totals at which the menu completes achievements.
+// The garage's fixed tables: the upgrade lines and the lifetime totals at which the menu completes
+// achievements. What each vehicle and landscape is called and costs is the catalogue's.
 
 #include <array>
 #include <cstdint>
 
 namespace garage {
-
-struct VehicleRow {
-    const char* internalName;  // prefix of the vehicle's bodies in the showcase scene
-    const char* namePhrase;
-    long price;
-    const char* purchaseAchievement;
-};
-
-inline constexpr std::array<VehicleRow, 8> kVehicles{{
-    {"jeep", "vehicle_jeep", 3000, "a_buy_jeep"},
-    {"quad", "vehicle_quad", 40000, "a_buy_quad"},
-    {"monster", "vehicle_monster", 60000, "a_buy_monstertruck"},
-    {"sport", "vehicle_sport", 80000, "a_buy_sportcar"},
-    {"buggy", "vehicle_buggy", 120000, "a_buy_buggy"},
-    {"pickup", "vehicle_pickup", 140000, "a_buy_pickup"},
-    {"truck", "vehicle_truck", 150000, "a_buy_truck"},
-    {"super", "vehicle_super", 500000, "a_buy_supercar"},
-}};
-
-struct LandscapeRow {
-    const char* namePhrase;
-    long price;
-    const char* purchaseAchievement;  // null: always owned
-};
-
-inline constexpr std::array<LandscapeRow, 4> kLandscapes{{
-    {"level_forest", 0, nullptr},
-    {"level_city", 30000, "a_unlock_map_2"},
-    {"level_planet", 60000, "a_unlock_map_3"},
-    {"level_mountains", 120000, "a_unlock_map_4"},
-}};
 
 inline constexpr int kUpgradeLines = 4;
 inline constexpr int kMaxUpgradeLevel = 15;

@@ -20,6 +20,8 @@
 #include "game/app/PlatformServices.h"
 #include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/level/LoadingScene.h"
 #include "game/level/TopEffectLayer.h"
 #include "game/overlays/AchievementLayer.h"
@@ -475,11 +477,12 @@ void MenuScene::flagCallback(engine::Ref*) {
     progress_->playClick();
     phrases_->switchLang();
     flagSprite_->setSpriteFrame(phrases_->getFlagName());
-    for (size_t id = 0; id < garage::kVehicles.size(); ++id) {
-        vehicles_[id]->setName(phrases_->getPhrase(garage::kVehicles[id].namePhrase));
+    for (int id = 0; id < kVehicleCount; ++id) {
+        vehicles_[size_t(id)]->setName(phrases_->getPhrase(vehicle_catalogue::kind(id).namePhrase));
     }
     landscapeNames_.clear();
-    for (const garage::LandscapeRow& row : garage::kLandscapes) landscapeNames_.emplace_back(phrases_->getPhrase(row.namePhrase));
+    for (int id = 0; id < kLandscapeCount; ++id)
+        landscapeNames_.emplace_back(phrases_->getPhrase(landscape_catalogue::kind(id).namePhrase));
     tapHint_->setString(phrases_->getPhrase("tap_to_pick"));
     placeTapHint();
     followLabel_->setString(phrases_->getPhrase("follow"));

@@ -18,6 +18,8 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/scene/b2dJson.h"
 
 namespace engine {
@@ -42,8 +44,8 @@ class Vehicle;
 class MenuScene : public engine::Layer {
 public:
     enum State { kIntro = 0, kTitle = 1, kVehicleSelection = 2, kLandscapeSelection = 3, kUpgrades = 4 };
-    static constexpr int kVehicleCount = 8;
-    static constexpr int kLandscapeCount = 4;
+    static constexpr int kVehicleCount = vehicle_catalogue::kKindCount;
+    static constexpr int kLandscapeCount = landscape_catalogue::kKindCount;
     static constexpr int kSyncDialogTag = 150;
     static constexpr int kSwipeThreshold = 30;  // points; a move of exactly this much is a tap
     static constexpr float kFade = 0.5f;

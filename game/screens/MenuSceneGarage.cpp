@@ -14,6 +14,8 @@
 #include "engine/render/SpriteBatch.h"
 #include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/level/GroundLayer.h"
 #include "game/overlays/AchievementLayer.h"
 #include "game/overlays/PopUp.h"
@@ -55,9 +57,10 @@ void MenuScene::initGameState() {
 
 void MenuScene::initLevelsValues() {
     landscapeNames_.clear();
-    for (size_t i = 0; i < garage::kLandscapes.size(); ++i) {
-        landscapePrices_[i] = garage::kLandscapes[i].price;
-        landscapeNames_.emplace_back(phrases_->getPhrase(garage::kLandscapes[i].namePhrase));
+    for (int i = 0; i < kLandscapeCount; ++i) {
+        const LandscapeKind& landscape = landscape_catalogue::kind(i);
+        landscapePrices_[size_t(i)] = landscape.price;
+        landscapeNames_.emplace_back(phrases_->getPhrase(landscape.namePhrase));
     }
 }
 
@@ -75,14 +78,14 @@ bool MenuScene::initPhysics(const std::string& file) {
 }
 
 void MenuScene::initVehicles() {
-    for (size_t id = 0; id < garage::kVehicles.size(); ++id) {
-        const garage::VehicleRow& row = garage::kVehicles[id];
-        Vehicle* vehicle = vehicle_factory::create(int(id));
-        if (!vehicle || !vehicle->setUpForMenu(world_.get(), nullptr, row.internalName, sceneLoader_, carsBatch_)) {
+    for (int id = 0; id < kVehicleCount; ++id) {
+        const VehicleKind& kind = vehicle_catalogue::kind(id);
+        Vehicle* vehicle = vehicle_factory::create(id);
+        if (!vehicle || !vehicle->setUpForMenu(world_.get(), nullptr, kind.baseName, sceneLoader_, carsBatch_)) {
             continue;
         }
-        vehicle->setPriceAndName(row.price, phrases_->getPhrase(row.namePhrase));
-        vehicles_[id] = vehicle;
+        vehicle->setPriceAndName(kind.price, phrases_->getPhrase(kind.namePhrase));
+        vehicles_[size_t(id)] = vehicle;
     }
     for (size_t id = 0; id < vehicles_.size(); ++id) {
         if (!vehicles_[id]) continue;
@@ -366,7 +369,7 @@ void MenuScene::buyVehicleSelector() {
         GameManager::Step purchase = progress_->beginStep();
         progress_->setVehicleUnlocked(id);
         progress_->addCoins(static_cast<uint32_t>(-price));
-        completeAchievementHere(garage::kVehicles[size_t(id)].purchaseAchievement, true);
+        completeAchievementHere(vehicle_catalogue::kind(id).purchaseAchievement, true);
         if (purchase.commit()) ownedVehicles_.set(size_t(id));
     }
     resetLockState();
@@ -393,7 +396,7 @@ void MenuScene::buyLevelSelector() {
         GameManager::Step purchase = progress_->beginStep();
         progress_->setLevelUnlocked(id);
         progress_->addCoins(static_cast<uint32_t>(-price));
-        if (const char* key = garage::kLandscapes[size_t(id)].purchaseAchievement) completeAchievementHere(key, true);
+        if (const char* key = landscape_catalogue::kind(id).purchaseAchievement) completeAchievementHere(key, true);
         if (purchase.commit()) ownedLandscapes_.set(size_t(id));
     }
     resetLockState();

@@ -5,10 +5,10 @@
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteBatch.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/progress/GameManager.h"
 #include "game/scene/PhysicSprite.h"
 #include "game/scene/WorldUnits.h"
-#include "game/vehicles/VehicleCatalogue.h"
 
 using world_units::kDegreesPerRadian;
 using world_units::kPointsPerMetre;

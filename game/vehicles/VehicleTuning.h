@@ -1,24 +1,8 @@
 #pragma once
-// The fifteen numbers that make one kind drive differently from another, and the motor settings they
-// give at a set of upgrade levels. Every upgraded value is base + level x step.
+// The motor settings a kind's tuning (the fifteen numbers of the catalogue) gives at a set of upgrade
+// levels. Every upgraded value is base + level x step.
 
-struct VehicleTuning {
-    float baseTorque = 0.f;
-    float baseSpeed = 0.f;
-    float baseFrequency = 0.f;
-    float baseDamping = 0.f;
-    float baseFriction = 0.f;
-    float frontShareBase = 0.f;
-    float rearBrakeTorque = 0.f;
-    float frontBrakeTorque = 0.f;
-    float airSpin = 0.f;
-    float torquePerLevel = 0.f;
-    float speedPerLevel = 0.f;
-    float frequencyPerLevel = 0.f;
-    float dampingPerLevel = 0.f;
-    float frictionPerLevel = 0.f;
-    float frontSharePerLevel = 0.f;
-};
+#include "game/catalogue/VehicleCatalogue.h"
 
 struct UpgradeLevels {
     int engine = 0;

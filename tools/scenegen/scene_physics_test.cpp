@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "tools/scenegen/SceneFile.h"
 
 namespace {
@@ -18,8 +20,16 @@ namespace {
 using scenegen::SceneFile;
 
 const std::string kAssets = RF_ASSETS_DIR;
-const std::vector<std::string> kVehicles = {"jeep", "quad", "monster", "sport", "buggy", "pickup", "truck", "super"};
-const std::vector<std::string> kLandscapes = {"level_one", "level_two", "level_three", "level_four"};
+const std::vector<std::string> kVehicles = [] {
+    std::vector<std::string> names;
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) names.emplace_back(vehicle_catalogue::kind(id).baseName);
+    return names;
+}();
+const std::vector<std::string> kLandscapes = [] {
+    std::vector<std::string> names;
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) names.emplace_back(landscape_catalogue::kind(id).chunkBase);
+    return names;
+}();
 constexpr float kStep = 1.0f / 60.0f;
 constexpr std::uint16_t kGroundCategory = 0x0001;
 constexpr std::uint16_t kPlankCategory = 0x0008;
@@ -240,6 +250,19 @@ struct DriveResult {
     bool crashed = false;
 };
 
+// What the game's drive rules take from one kind's tuning with every upgrade line at one level (base + level x
+// step).
+struct Pedal {
+    float torque, speed, share, friction, airSpin;
+};
+
+Pedal pedalAt(const VehicleKind& kind, int level) {
+    const VehicleTuning& t = kind.tuning;
+    const float l = static_cast<float>(level);
+    return {t.baseTorque + l * t.torquePerLevel, t.baseSpeed + l * t.speedPerLevel,
+            t.frontShareBase + l * t.frontSharePerLevel, t.baseFriction + l * t.frictionPerLevel, t.airSpin};
+}
+
 DriveResult drive(const std::string& land, const std::string& kind, float torque, float speed, float share,
                   float friction, float seconds, float untilX, float airSpin = 1.0f) {
     b2World world(b2Vec2(0, -10));
@@ -346,9 +369,14 @@ TEST(LandscapeDrive, ANewJeepDrivenWellRunsOutOfTimeWithinTheCycleAndAnUpgradedO
     // The vehicle every player starts with, at upgrade level 0, driven well: it reaches the clocks of the first
     // kilometre and a half, and the clocks, sparser along the cycle of five chunks, beat it before the cycle
     // ends. The fully upgraded jeep goes further.
+    const VehicleKind& jeep = vehicle_catalogue::kind(0);
+    const Pedal fresh = pedalAt(jeep, 0);
+    const Pedal upgraded = pedalAt(jeep, 15);
     for (const std::string& land : kLandscapes) {
-        const DriveResult start = drive(land, "jeep", 65.0f, 25.0f, 0.34f, 0.4f, 900.0f, 5300.0f);
-        const DriveResult top = drive(land, "jeep", 140.0f, 52.45f, 1.0f, 1.0f, 900.0f, 5300.0f);
+        const DriveResult start = drive(land, jeep.baseName, fresh.torque, fresh.speed, fresh.share, fresh.friction,
+                                        900.0f, 5300.0f, fresh.airSpin);
+        const DriveResult top = drive(land, jeep.baseName, upgraded.torque, upgraded.speed, upgraded.share,
+                                      upgraded.friction, 900.0f, 5300.0f, upgraded.airSpin);
         std::printf("%-12s new jeep: %6.0f m, %2d clocks, longest wait %4.1f s%s | upgraded jeep flat out: %6.0f m, "
                     "%2d clocks, longest wait %4.1f s%s\n",
                     land.c_str(), start.distance, start.clocks, start.longestWait, start.crashed ? ", crashed" : "",
@@ -364,18 +392,12 @@ TEST(LandscapeDrive, FiguresOfEveryKindAtLevelZero) {
     if (std::getenv("RF_DRIVE_ALL") == nullptr) {
         GTEST_SKIP() << "set RF_DRIVE_ALL=1 to print how far every kind gets";
     }
-    struct Tuning {
-        const char* kind;
-        float torque, speed, friction, airSpin;
-    };
-    const Tuning kinds[] = {{"jeep", 65, 25, 0.4f, 1.0f},     {"quad", 65, 18, 0.55f, 1.0f},
-                            {"monster", 140, 16, 0.55f, 0.65f}, {"sport", 65, 80, 0.4f, 0.65f},
-                            {"buggy", 65, 20, 0.4f, 0.65f},    {"pickup", 65, 25, 0.4f, 0.65f},
-                            {"truck", 90, 25, 0.4f, 0.65f},    {"super", 65, 120, 0.4f, 0.65f}};
     for (const std::string& land : kLandscapes) {
-        for (const Tuning& k : kinds) {
-            const DriveResult r = drive(land, k.kind, k.torque, k.speed, 0.34f, k.friction, 600.0f, 5300.0f, k.airSpin);
-            std::printf("%-12s %-8s %6.0f m, %2d clocks, longest wait %4.1f s%s\n", land.c_str(), k.kind, r.distance,
+        for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) {
+            const VehicleKind& kind = vehicle_catalogue::kind(id);
+            const Pedal k = pedalAt(kind, 0);
+            const DriveResult r = drive(land, kind.baseName, k.torque, k.speed, k.share, k.friction, 600.0f, 5300.0f, k.airSpin);
+            std::printf("%-12s %-8s %6.0f m, %2d clocks, longest wait %4.1f s%s\n", land.c_str(), kind.baseName, r.distance,
                         r.clocks, r.longestWait, r.crashed ? ", crashed" : "");
         }
     }

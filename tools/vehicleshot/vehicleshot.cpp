@@ -16,11 +16,11 @@
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/progress/GameManager.h"
 #include "game/scene/PhysicSprite.h"
 #include "game/scene/WorldUnits.h"
 #include "game/vehicles/Vehicle.h"
-#include "game/vehicles/VehicleCatalogue.h"
 #include "game/vehicles/VehicleFactory.h"
 
 namespace {

@@ -14,12 +14,23 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
+
 namespace {
 
 const std::string kAssets = RF_ASSETS_DIR;
 const std::string kContent = RF_CONTENT_DIR;
-const std::vector<std::string> kKinds = {"jeep", "quad", "monster", "sport", "buggy", "pickup", "truck", "super"};
-const std::vector<std::string> kLandscapes = {"level_one", "level_two", "level_three", "level_four"};
+const std::vector<std::string> kKinds = [] {
+    std::vector<std::string> names;
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) names.emplace_back(vehicle_catalogue::kind(id).baseName);
+    return names;
+}();
+const std::vector<std::string> kLandscapes = [] {
+    std::vector<std::string> names;
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) names.emplace_back(landscape_catalogue::kind(id).chunkBase);
+    return names;
+}();
 constexpr int kFiles = 5;
 constexpr float kChunk = 1000.0f;
 

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 
 namespace {
 
@@ -86,9 +90,23 @@ struct Language {
 const Language kLanguages[] = {
     {"lang/lang_en.plist", ""}, {"lang/lang_de.plist", "äöü"}, {"lang/lang_pl.plist", "ąćęłńóśźż"}};
 
+TEST(Texts, TheCataloguesPurchaseAchievementsAreAchievements) {
+    const std::vector<std::string> known = achievementKeys();
+    auto isKnown = [&](const char* key) { return std::find(known.begin(), known.end(), key) != known.end(); };
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id)
+        EXPECT_TRUE(isKnown(vehicle_catalogue::kind(id).purchaseAchievement)) << vehicle_catalogue::kind(id).baseName;
+    EXPECT_EQ(landscape_catalogue::kind(0).purchaseAchievement, nullptr) << "the forest is owned from the start";
+    for (int id = 1; id < landscape_catalogue::kKindCount; ++id) {
+        const char* key = landscape_catalogue::kind(id).purchaseAchievement;
+        EXPECT_TRUE(key && isKnown(key)) << landscape_catalogue::kind(id).name;
+    }
+}
+
 TEST(Texts, EveryLanguageHoldsEveryPhraseTheGameLooksUp) {
     std::vector<std::string> keys = kPhraseKeys;
     for (const std::string& a : achievementKeys()) keys.push_back(a);
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) keys.emplace_back(vehicle_catalogue::kind(id).namePhrase);
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) keys.emplace_back(landscape_catalogue::kind(id).namePhrase);
     for (const Language& lang : kLanguages) {
         pugi::xml_document doc = load(kAssets / lang.file);
         auto dict = dictOf(doc);

@@ -24,6 +24,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/ScreenPoints.h"
+#include "game/catalogue/LandscapeCatalogue.h"
 #include "game/level/GameScene.h"
 #include "game/level/SimpleLevel.h"
 #include "game/progress/GameManager.h"
@@ -81,12 +82,12 @@ protected:
 };
 
 TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
-    const char* names[] = {"forest", "city", "planet", "mountains"};
-    for (int id = 0; id < 4; ++id) {
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) {
+        const char* name = landscape_catalogue::kind(id).name;
         GameManager::getSharedGameManager()->setActiveLevelID(id);
         GameManager::getSharedGameManager()->setActiveVehicleID(Vehicle::VEHICLE_JEEP);
         engine::Scene* scene = GameScene::scene();
-        ASSERT_EQ(scene->childrenCount(), 1u) << names[id];
+        ASSERT_EQ(scene->childrenCount(), 1u) << name;
         auto* level = static_cast<SimpleLevel*>(scene->children().front());
         level->disableCleanUp();
         if (id == 0)
@@ -100,13 +101,13 @@ TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
             gl->bindFramebuffer();
             director.mainLoop(1.f / 60.f);
         }
-        EXPECT_FALSE(level->isFinished()) << names[id];
-        EXPECT_GT(level->getDistance(), 5) << names[id];
+        EXPECT_FALSE(level->isFinished()) << name;
+        EXPECT_GT(level->getDistance(), 5) << name;
 
         engine::Image image;
         std::string error;
         ASSERT_TRUE(engine::Screenshot::capture(*renderer, image, &error)) << error;
-        const std::string file = std::string("run-") + names[id] + ".png";
+        const std::string file = std::string("run-") + name + ".png";
         ASSERT_TRUE(image.savePng(file, &error)) << error;
         if (const char* dir = std::getenv("RF_RUN_PICTURES_DIR")) {
             ASSERT_TRUE(image.savePng((std::filesystem::path(dir) / file).string(), &error)) << error;
@@ -123,14 +124,14 @@ TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
         }
         const size_t total = px.size() / 4;
         if (id != 2) {
-            EXPECT_LT(clear, total / 50) << names[id] << ": the background leaves holes";
+            EXPECT_LT(clear, total / 50) << name << ": the background leaves holes";
         }
         // The lowest quarter of the screen is soil, drawn below the surface line down to the mesh's floor.
         for (int x : {100, 480, 860}) {
             const engine::Image::Rgba soil = image.pixel(x, kHeightPx * 7 / 8);
-            EXPECT_FALSE(soil.r == 51 && soil.g == 51 && soil.b == 51) << names[id] << " x " << x;
+            EXPECT_FALSE(soil.r == 51 && soil.g == 51 && soil.b == 51) << name << " x " << x;
         }
-        EXPECT_GT(colours.size(), 500u) << names[id];
+        EXPECT_GT(colours.size(), 500u) << name;
     }
 }
 

@@ -1,4 +1,6 @@
 // Our own content's scenes, as the asset build lays them out. Skipped when the assets are not built.
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/scene/b2dJson.h"
 #include "tests/game/scene/SceneFixtures.h"
 
@@ -6,13 +8,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kVehicles[] = {"jeep", "quad", "monster", "sport", "buggy", "pickup", "truck", "super"};
-const char* const kLandscapes[] = {"levels/level_one", "levels/level_two", "levels/level_three", "levels/level_four"};
+const std::vector<std::string> kVehicles = [] {
+    std::vector<std::string> names;
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) names.emplace_back(vehicle_catalogue::kind(id).baseName);
+    return names;
+}();
+const std::vector<std::string> kLandscapes = [] {
+    std::vector<std::string> paths;
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) paths.push_back(landscape_catalogue::chunkPath(id));
+    return paths;
+}();
 
 class ContentScenes : public testing::Test {
 protected:
@@ -36,7 +48,7 @@ protected:
 };
 
 TEST_F(ContentScenes, VehiclesCarryTheNamesTheGameLooksUp) {
-    for (const char* vehicle : kVehicles) {
+    for (const std::string& vehicle : kVehicles) {
         SCOPED_TRACE(vehicle);
         b2dJson json;
         std::unique_ptr<b2World> world = load(json, std::string("cars/") + vehicle + ".json");
@@ -60,7 +72,7 @@ TEST_F(ContentScenes, TheShowcaseHoldsEveryVehicleByPrefix) {
     std::unique_ptr<b2World> world = load(json, "levels/menu.json");
     ASSERT_TRUE(world);
     EXPECT_NE(json.getFixtureByName("level_fixture0"), nullptr);
-    for (const std::string vehicle : kVehicles) {
+    for (const std::string& vehicle : kVehicles) {
         for (const char* body : {"_car_body", "_rear_wheel", "_front_wheel"}) {
             EXPECT_NE(json.getBodyByName(vehicle + body), nullptr) << vehicle + body;
         }
@@ -71,7 +83,7 @@ TEST_F(ContentScenes, TheShowcaseHoldsEveryVehicleByPrefix) {
 }
 
 TEST_F(ContentScenes, ChunksLoadWholeAndFrameByFrame) {
-    for (const std::string base : kLandscapes) {
+    for (const std::string& base : kLandscapes) {
         for (int i = 0; i < 5; ++i) {
             const std::string name = base + "_" + std::to_string(i) + ".json";
             SCOPED_TRACE(name);
@@ -119,7 +131,7 @@ float groundHeight(b2World& world, const b2Body* ground, float x) {
 }
 
 TEST_F(ContentScenes, ABoxDroppedOnTheGroundStaysOnIt) {
-    for (const std::string base : kLandscapes) {
+    for (const std::string& base : kLandscapes) {
         const std::string name = base + "_0.json";
         SCOPED_TRACE(name);
         b2dJson json;

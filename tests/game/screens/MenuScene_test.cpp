@@ -26,7 +26,7 @@ TEST_F(MenuTest, IntroDrivesTheFirstVehicleToTheMiddleThenShowsTheTitle) {
     EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled()) << "input is on during the intro";
     const float start = chassisX(m, 0);
     ASSERT_LT(start, middle()) << "the showcase scene starts the jeep left of the middle";
-    for (int id = 1; id < 8; ++id) EXPECT_FALSE(m->getVehicle(id)->getBody()->IsEnabled()) << id;
+    for (int id = 1; id < MenuScene::kVehicleCount; ++id) EXPECT_FALSE(m->getVehicle(id)->getBody()->IsEnabled()) << id;
 
     seconds(1.5f);
     EXPECT_NEAR(chassisX(m, 0), start, 0.2f) << "nothing drives before the 2 s delay";
@@ -164,7 +164,7 @@ TEST_F(MenuTest, TheLastVehicleAndLandscapeRefuseTheNextOne) {
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
     m->playCallback(nullptr);
-    for (int id = 1; id < 8; ++id) {
+    for (int id = 1; id < MenuScene::kVehicleCount; ++id) {
         m->nextCar();
         for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
     }

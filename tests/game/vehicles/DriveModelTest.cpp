@@ -33,7 +33,7 @@ void expectMotor(const b2WheelJoint* joint, float torque, float speed) {
 
 TEST_F(VehicleTest, MotorsSpringsAndTyresFollowTheTuningAndUpgrades) {
     for (const MotorCase& c : kMotorCases) {
-        SCOPED_TRACE(std::string(kBaseNames[c.id]) + " engine " + std::to_string(c.levels.engine));
+        SCOPED_TRACE(std::string(baseName(c.id)) + " engine " + std::to_string(c.levels.engine));
         engine::KeyValueStore::openShared(":memory:");  // the levels of this case only
         makeWorld();
         Vehicle* v = makeRun(c.id, c.levels);

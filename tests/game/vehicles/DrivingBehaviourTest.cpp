@@ -3,6 +3,7 @@
 #include "tests/game/vehicles/VehicleTestSupport.h"
 
 #include <cstdio>
+#include "game/catalogue/VehicleCatalogue.h"
 
 namespace vehicletest {
 namespace {
@@ -49,8 +50,8 @@ protected:
 };
 
 TEST_F(DrivingBehaviour, EveryKindStandsStillOnFlatGround) {
-    for (int id = 0; id < 8; ++id) {
-        SCOPED_TRACE(kBaseNames[id]);
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) {
+        SCOPED_TRACE(baseName(id));
         makeWorld();
         Vehicle* v = makeRun(id);
         ASSERT_NE(v, nullptr);
@@ -65,8 +66,8 @@ TEST_F(DrivingBehaviour, EveryKindStandsStillOnFlatGround) {
 }
 
 TEST_F(DrivingBehaviour, EveryKindDrivesBrakesAndReverses) {
-    for (int id = 0; id < 8; ++id) {
-        SCOPED_TRACE(kBaseNames[id]);
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) {
+        SCOPED_TRACE(baseName(id));
         makeWorld();
         Vehicle* v = makeRun(id);
         ASSERT_NE(v, nullptr);
@@ -98,13 +99,13 @@ TEST_F(DrivingBehaviour, TopSpeedAndClimbingGrowWithTheEngine) {
     // than about 94 rad/s whatever its motor asks: the last column shows where that caps the top speed.
     std::printf("%-8s %12s %12s %12s %12s %14s\n", "kind", "top v L0", "top v L15", "climb L0", "climb L15",
                 "wheel L0/L15");
-    for (int id = 0; id < 8; ++id) {
-        SCOPED_TRACE(kBaseNames[id]);
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) {
+        SCOPED_TRACE(baseName(id));
         const Drive flat0 = accelerateFor(id, 0, 20.f, 0.f);
         const Drive flat15 = accelerateFor(id, 15, 20.f, 0.f);
         const Drive hill0 = accelerateFor(id, 0, 8.f, 30.f);
         const Drive hill15 = accelerateFor(id, 15, 8.f, 30.f);
-        std::printf("%-8s %8.2f m/s %8.2f m/s %10.2f m %10.2f m %7.1f/%.1f\n", kBaseNames[id], flat0.topSpeed,
+        std::printf("%-8s %8.2f m/s %8.2f m/s %10.2f m %10.2f m %7.1f/%.1f\n", baseName(id), flat0.topSpeed,
                     flat15.topSpeed, hill0.climbed, hill15.climbed, flat0.wheelSpin, flat15.wheelSpin);
         EXPECT_GT(flat0.topSpeed, 3.f);
         EXPECT_GT(flat15.topSpeed, flat0.topSpeed);

@@ -8,11 +8,11 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteBatch.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/scene/PhysicSprite.h"
 #include "game/vehicles/Buggy.h"
 #include "game/vehicles/SuperCar.h"
 #include "game/vehicles/Truck.h"
-#include "game/vehicles/VehicleCatalogue.h"
 
 namespace vehicletest {
 namespace {
@@ -37,13 +37,12 @@ void expectBound(const b2Body* body, const PhysicSprite* sprite, int tag, int z)
 }
 
 TEST_F(VehicleTest, EveryKindIsDressedWithItsPicturesAndCodes) {
-    for (int id = 0; id < 8; ++id) {
-        SCOPED_TRACE(kBaseNames[id]);
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) {
+        SCOPED_TRACE(baseName(id));
         makeWorld();
         Vehicle* v = makeRun(id);
         ASSERT_NE(v, nullptr);
-        const std::string base = kBaseNames[id];
-        EXPECT_EQ(vehicle_catalogue::kind(id).baseName, base);
+        const std::string base = baseName(id);
         expectBound(v->getBody(), v->getBodySprite(), Vehicle::kChassisTag, 1);
         expectBound(v->getFrontWheel(), v->getFrontWheelSprite(), Vehicle::kFrontWheelTag, 0);
         expectBound(v->getRearWheel(), v->getRearWheelSprite(), Vehicle::kRearWheelTag, 0);
@@ -87,7 +86,7 @@ TEST_F(VehicleTest, ExtraBodiesGetTheirPictures) {
         ASSERT_NE(headed, nullptr);
         expectBound(headed->getHeadBody(), headed->getHeadSprite(), Vehicle::kHeadTag, 1);
         EXPECT_EQ(headed->getHeadSprite()->spriteFrame(),
-                  engine::SpriteFrameCache::shared().getSpriteFrame(std::string(kBaseNames[id]) + "_head.png"));
+                  engine::SpriteFrameCache::shared().getSpriteFrame(std::string(baseName(id)) + "_head.png"));
     }
 }
 
@@ -241,8 +240,8 @@ protected:
 };
 
 TEST_F(Showcase, AllEightStandInTheSharedSceneWithoutDustOrJoints) {
-    for (int id = 0; id < 8; ++id) {
-        const std::string base = kBaseNames[id];
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) {
+        const std::string base = baseName(id);
         SCOPED_TRACE(base);
         Vehicle* v = vehicle_factory::create(id);
         ASSERT_NE(v, nullptr);

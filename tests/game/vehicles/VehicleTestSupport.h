@@ -18,6 +18,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/progress/GameManager.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/vehicles/VehicleFactory.h"
@@ -25,7 +26,7 @@
 namespace vehicletest {
 
 inline constexpr float kStep = 1.f / 60.f;
-inline constexpr const char* kBaseNames[] = {"jeep", "quad", "monster", "sport", "buggy", "pickup", "truck", "super"};
+inline const char* baseName(int id) { return vehicle_catalogue::kind(id).baseName; }
 inline constexpr uintptr_t kGroundCode = 2;
 
 class VehicleTest : public testing::Test {
@@ -91,7 +92,7 @@ protected:
         EXPECT_NE(vehicle, nullptr);
         if (!vehicle) return nullptr;
         vehicles.emplace_back(vehicle);
-        EXPECT_TRUE(vehicle->setUpForGame(world.get(), explosionBatch.get(), kBaseNames[id])) << kBaseNames[id];
+        EXPECT_TRUE(vehicle->setUpForGame(world.get(), explosionBatch.get(), baseName(id))) << baseName(id);
         return vehicle->isSetUp() ? vehicle : nullptr;
     }
 
