@@ -356,6 +356,16 @@ TEST(KeyValueStoreKill, EveryRestartFindsAnIntactStoreWithOldOrNewValues) {
             _exit(127);
         }
         close(fds[1]);
+        // On a loaded machine (a sanitizer build, two cores) the writer may take longer to start than
+        // the longest delay; every third round waits for its first report, so kills land among writes
+        // however slow the start.
+        std::vector<char> reports;
+        char buffer[4096];
+        ssize_t got = 0;
+        if (round % 3 == 2) {
+            while (reports.size() < sizeof(int64_t) && (got = read(fds[0], buffer, sizeof(int64_t))) > 0)
+                reports.insert(reports.end(), buffer, buffer + got);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(pid, SIGKILL);
         int status = 0;
@@ -363,9 +373,6 @@ TEST(KeyValueStoreKill, EveryRestartFindsAnIntactStoreWithOldOrNewValues) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with status " << WEXITSTATUS(status);
 
         int64_t acknowledged = 0;
-        std::vector<char> reports;
-        char buffer[4096];
-        ssize_t got = 0;
         while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
             reports.insert(reports.end(), buffer, buffer + got);
         close(fds[0]);
