@@ -83,17 +83,17 @@ def layout(items):
     return "\n".join(parts), y + row_h + LABEL + PAD
 
 
-def write_sheet(rsvg, title, items, out_png):
+def write_sheet(rsvg, title, items, out_png, defs=""):
     body, height = layout(items)
     height += 30
     svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" '
            'height="%d"><defs><pattern id="checker" width="16" height="16" patternUnits="userSpaceOnUse">'
            '<rect width="16" height="16" fill="#2a2e38"/><rect width="8" height="8" fill="#343945"/>'
-           '<rect x="8" y="8" width="8" height="8" fill="#343945"/></pattern></defs>'
+           '<rect x="8" y="8" width="8" height="8" fill="#343945"/></pattern>%s</defs>'
            '<rect width="100%%" height="100%%" fill="#1e2230"/>'
            '<g transform="translate(0,30)">%s</g>'
            '<text x="%d" y="22" font-family="DejaVu Sans" font-weight="bold" font-size="16" fill="#f08a2c">%s</text>'
-           '</svg>' % (WIDTH, height, body, PAD, escape(title)))
+           '</svg>' % (WIDTH, height, defs, body, PAD, escape(title)))
     tmp = out_png + ".svg"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(svg)
@@ -105,7 +105,10 @@ def sheet_items(assets, sheet, names):
     plist = ET.parse(os.path.join(assets, "medium", sheet + ".plist")).getroot()[0]
     data = plist_value(plist)
     size = numbers(data["metadata"]["size"])
-    uri = data_uri(os.path.join(assets, "medium", sheet + ".png"))
+    # The sheet is embedded once and every cell shows a window on it: a copy per cell would make the file
+    # too big for the SVG reader.
+    defs = '<image id="sheet" x="0" y="0" width="%g" height="%g" xlink:href="%s"/>' % (
+        size[0], size[1], data_uri(os.path.join(assets, "medium", sheet + ".png")))
     items = []
     for name in names:
         entry = data["frames"][name]
@@ -116,10 +119,9 @@ def sheet_items(assets, sheet, names):
         def draw(x, y, w, h, fx=fx, fy=fy, fw=fw, fh=fh, cx=cx, cy=cy, sw=sw, sh=sh):
             k = w / sw  # the cell shows the untrimmed picture; the trimmed part sits where it belongs
             return ('<svg x="%g" y="%g" width="%g" height="%g" viewBox="%g %g %g %g">'
-                    '<image x="0" y="0" width="%g" height="%g" xlink:href="%s"/></svg>' % (
-                        x + cx * k, y + cy * k, fw * k, fh * k, fx, fy, fw, fh, size[0], size[1], uri))
+                    '<use xlink:href="#sheet"/></svg>' % (x + cx * k, y + cy * k, fw * k, fh * k, fx, fy, fw, fh))
         items.append((name, "%g x %g pt" % (sw / 2, sh / 2), sw / 2 * 2, sh / 2 * 2, draw))
-    return items, size
+    return items, size, defs
 
 
 def read_vehicles(path):
@@ -246,9 +248,9 @@ def main(argv):
             sheets.append(sheet)
     for sheet in sheets:
         names = [r[0] for r in rows if r[1] == sheet]
-        items, size = sheet_items(assets, sheet, names)
+        items, size, defs = sheet_items(assets, sheet, names)
         write_sheet(rsvg, "%s  (%d frames, %g x %g px at 2x)" % (sheet, len(names), size[0], size[1]), items,
-                    os.path.join(out_dir, sheet + ".png"))
+                    os.path.join(out_dir, sheet + ".png"), defs)
     files = []
     for name, sheet, w, h, _ in rows:
         if sheet != "file":
