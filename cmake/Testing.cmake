@@ -1,10 +1,12 @@
 # rf_add_tests(NAME SOURCES... [LIBS ...] [DEFINITIONS NAME=VALUE ...] [THREADED])
 #   One GoogleTest binary per room, discovered by CTest. THREADED binaries also run under the tsan preset
-#   (target "threaded-tests", label "threaded").
+#   (target "threaded-tests", label "threaded"). The engine's binaries (named engine_*) are also grouped
+#   in target "engine-tests": the from-source build checks the libraries it compiled through them.
 # rf_add_fuzzer(NAME SOURCES... [LIBS ...] [SEEDS dir])
 #   A libFuzzer target, built only with RF_FUZZ=ON (the "fuzz" preset, clang-14); target "fuzzers".
 set_property(GLOBAL PROPERTY RF_THREADED_TESTS "")
 set_property(GLOBAL PROPERTY RF_FUZZERS "")
+set_property(GLOBAL PROPERTY RF_ENGINE_TESTS "")
 
 function(rf_add_tests name)
   if(NOT RF_TESTS)
@@ -24,6 +26,9 @@ function(rf_add_tests name)
   # a list would not survive into the discovered tests' properties). ctest -L takes a regular
   # expression, so the tsan preset's "threaded" picks those out.
   set(labels ${name})
+  if(name MATCHES "^engine_")
+    set_property(GLOBAL APPEND PROPERTY RF_ENGINE_TESTS ${name})
+  endif()
   if(ARG_THREADED)
     set(labels ${name}-threaded)
     set_property(GLOBAL APPEND PROPERTY RF_THREADED_TESTS ${name})
@@ -54,6 +59,11 @@ function(rf_finish_test_groups)
   add_custom_target(threaded-tests)
   if(threaded)
     add_dependencies(threaded-tests ${threaded})
+  endif()
+  get_property(engine_tests GLOBAL PROPERTY RF_ENGINE_TESTS)
+  add_custom_target(engine-tests)
+  if(engine_tests)
+    add_dependencies(engine-tests ${engine_tests})
   endif()
   get_property(fuzzers GLOBAL PROPERTY RF_FUZZERS)
   add_custom_target(fuzzers)
