@@ -7,6 +7,7 @@
 // usage: bench_balance [--jobs N] [--out FILE.md] [--check] [ASSETS_DIR]
 //   --check  the goals the content is held to: prints each with its figure and exits 1 if one fails.
 //   --bare   only the bare vehicles' tables (top speed and climb, the physics-step options): a few seconds.
+//   --lines  only the table of each upgrade line alone (human-like, forest).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -534,7 +535,7 @@ int check(int jobs, const std::string& assets) {
 int main(int argc, char** argv) {
     int jobs = 8;
     std::string out, assets = RF_ASSETS_DIR;
-    bool check = false, bareOnly = false;
+    bool check = false, bareOnly = false, linesOnly = false;
     std::string runs;
     int careerRuns = 0;
     self = std::filesystem::canonical("/proc/self/exe").string();
@@ -544,6 +545,7 @@ int main(int argc, char** argv) {
         else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--check") check = true;
         else if (a == "--bare") bareOnly = true;
+        else if (a == "--lines") linesOnly = true;
         else if (a == "--runs" && i + 1 < argc) runs = argv[++i];
         else if (a == "--career" && i + 1 < argc) careerRuns = std::atoi(argv[++i]);
         else assets = a;
@@ -566,6 +568,11 @@ int main(int argc, char** argv) {
         }
         bareTables(report);
         stepOptions(report);
+        std::fputs(report.str().c_str(), stdout);
+        return 0;
+    }
+    if (linesOnly) {
+        upgradeLineTable(report, upgradeLines(jobs, assets, 0));
         std::fputs(report.str().c_str(), stdout);
         return 0;
     }
