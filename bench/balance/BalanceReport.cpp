@@ -311,9 +311,9 @@ constexpr int kCareerRuns = 30;
 
 // A beginner who saves: human-like runs (seeds 1, 2, ...) of the fresh jeep on the forest, one store for
 // all of them, coins and achievements credited as the game credits them. The coins after each run.
-std::vector<long> career(const std::string& assets) {
+std::vector<long> career(const std::string& assets, int runs = kCareerRuns) {
     std::vector<long> coins;
-    const std::string command = "'" + self + "' --career " + std::to_string(kCareerRuns) + " '" + assets + "'";
+    const std::string command = "'" + self + "' --career " + std::to_string(runs) + " '" + assets + "'";
     if (FILE* in = popen(command.c_str(), "r")) {
         char line[64];
         while (std::fgets(line, sizeof line, in)) coins.push_back(std::atol(line));
@@ -438,10 +438,45 @@ int check(int jobs, const std::string& assets) {
     // Economy: the mid-career runs the whole shop is counted in.
     const size_t midBegin = setups.size();
     for (int v = 0; v < balance::kVehicleCount; ++v)
-        for (int l = 0; l < balance::kLandscapeCount; ++l) setups.push_back(setupOf(l, v, 5, BotKind::HumanLike));
+        for (int l = 0; l < balance::kLandscapeCount; ++l) {
+            // A run past 10 km pays far above the median whatever its length, so it stops there.
+            RunSetup r = setupOf(l, v, 5, BotKind::HumanLike);
+            r.untilMetres = 10000;
+            setups.push_back(r);
+        }
     // Determinism: the same run twice, in different workers.
     const size_t twiceBegin = setups.size();
     for (int k = 0; k < 2; ++k) setups.push_back(setupOf(3, 4, 5, BotKind::HumanLike, 9));
+    // Upgrades help: one line alone at 0 / 5 / 10 / 15 (human-like, forest): the engine line of every kind,
+    // and the 4wd line of the two kinds it once stranded (buggy, super). A run that comes 15 km counts as
+    // 15 km, which keeps the check short and still sees most falls there were (to 1.9-14.8 km).
+    struct LineRuns {
+        int vehicle;
+        const char* line;
+        size_t at[4];
+    };
+    std::vector<LineRuns> lines;
+    for (int v = 0; v < balance::kVehicleCount; ++v) {
+        LineRuns engine{v, "engine", {}};
+        for (int k = 0; k < 4; ++k) {
+            engine.at[k] = setups.size();
+            RunSetup r = setupOf(0, v, 0, BotKind::HumanLike);
+            r.upgrades.engine = kLineLevels[k];
+            r.untilMetres = 15000;
+            setups.push_back(r);
+        }
+        lines.push_back(engine);
+        if (v != 4 && v != 7) continue;
+        LineRuns awd{v, "4wd", {engine.at[0]}};
+        for (int k = 1; k < 4; ++k) {
+            awd.at[k] = setups.size();
+            RunSetup r = setupOf(0, v, 0, BotKind::HumanLike);
+            r.upgrades.awd = kLineLevels[k];
+            r.untilMetres = 15000;
+            setups.push_back(r);
+        }
+        lines.push_back(awd);
+    }
     const std::vector<RunResult> results = runAll(setups, jobs, assets);
 
     std::string flips;
@@ -492,6 +527,20 @@ int check(int jobs, const std::string& assets) {
     c.expect(first == second && results[twiceBegin].end != RunEnd::NoRun, "deterministic: the same run twice",
              first + (first == second ? "" : " then " + second));
 
+    std::string falls;
+    for (const LineRuns& l : lines)
+        for (int k = 1; k < 4; ++k) {
+            const int before = results[l.at[k - 1]].distance, now = results[l.at[k]].distance;
+            if (now < 0.95 * before)
+                falls += std::string(falls.empty() ? "" : ", ") + balance::kVehicleNames[l.vehicle] + " " + l.line + " " +
+                         std::to_string(kLineLevels[k - 1]) + " -> " + std::to_string(kLineLevels[k]) + ": " +
+                         std::to_string(before) + " -> " + std::to_string(now) + " m";
+        }
+    c.expect(falls.empty(),
+             "upgrades help: distance does not fall by over 5 % as the engine line (every kind) or the buggy's and super "
+             "car's 4wd line rises (human-like, forest, up to 15 km)",
+             falls.empty() ? "no fall" : falls);
+
     const double midCoins = medianCoins(std::vector<RunResult>(results.begin() + long(midBegin),
                                                                results.begin() + long(twiceBegin)));
     const long shopRuns = long(std::ceil(double(shopTotal()) / std::max(midCoins, 1.0)));
@@ -504,7 +553,8 @@ int check(int jobs, const std::string& assets) {
     c.expect(wheelie == 0, "no wheelie bonus: jump bonus paid with a wheel on the ground for 0.25 s, every run above",
              std::to_string(wheelie) + " coins");
 
-    const std::vector<long> saved = career(assets);
+    // The goal's last run is the 10th: the career needs go no further.
+    const std::vector<long> saved = career(assets, 10);
     int runs = -1;
     for (size_t k = 0; k < saved.size() && runs < 0; ++k)
         if (saved[k] >= vehicle_catalogue::kind(1).price) runs = int(k) + 1;
