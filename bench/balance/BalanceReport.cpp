@@ -153,12 +153,12 @@ void distanceTables(std::ostream& o, const Sweep& s) {
         o << "\n### " << host::BotDriver::name(kBots[b]) << " driver: metres and end of run\n\n";
         o << "| vehicle |";
         for (int l = 0; l < balance::kLandscapeCount; ++l)
-            for (const UpgradeSet& set : kSets) o << ' ' << balance::kLandscapeNames[l] << ' ' << set.name << " |";
+            for (const UpgradeSet& set : kSets) o << ' ' << balance::landscapeName(l) << ' ' << set.name << " |";
         o << "\n|---|";
         for (int i = 0; i < balance::kLandscapeCount * 3; ++i) o << "---|";
         o << '\n';
         for (int v = 0; v < balance::kVehicleCount; ++v) {
-            o << "| " << balance::kVehicleNames[v] << " |";
+            o << "| " << balance::vehicleName(v) << " |";
             for (int l = 0; l < balance::kLandscapeCount; ++l)
                 for (int k = 0; k < 3; ++k) o << ' ' << cell(s.at(b, v, l, k)) << " |";
             o << '\n';
@@ -172,7 +172,7 @@ void planetAndWheelies(std::ostream& o, const Sweep& s) {
     for (int v = 0; v < balance::kVehicleCount; ++v) {
         const RunResult& r = s.at(2, v, 2, 2);
         char buf[160];
-        std::snprintf(buf, sizeof buf, "| %s | %d | %s | %d | %.0f%% |\n", balance::kVehicleNames[v], r.distance,
+        std::snprintf(buf, sizeof buf, "| %s | %d | %s | %d | %.0f%% |\n", balance::vehicleName(v), r.distance,
                       balance::endName(r.end), r.clocks, 100.0 * r.airShareLast40);
         o << buf;
     }
@@ -191,7 +191,7 @@ void bareTables(std::ostream& o) {
     for (size_t i = 0; i < std::size(levels); ++i) o << "---|";
     o << '\n';
     for (int v = 0; v < balance::kVehicleCount; ++v) {
-        o << "| " << balance::kVehicleNames[v] << " |";
+        o << "| " << balance::vehicleName(v) << " |";
         for (int e : levels) {
             const balance::BareFigures f = balance::measureBare(v, e);
             char buf[48];
@@ -215,7 +215,7 @@ void stepOptions(std::ostream& o) {
     o << '\n';
     for (int v : {3, 7}) {
         for (int sub : {1, 2}) {
-            o << "| " << balance::kVehicleNames[v] << " | " << (sub == 1 ? "1/60" : "2 x 1/120") << " |";
+            o << "| " << balance::vehicleName(v) << " | " << (sub == 1 ? "1/60" : "2 x 1/120") << " |";
             for (int e : levels) {
                 char buf[32];
                 std::snprintf(buf, sizeof buf, " %.1f |", double(balance::measureTopSpeed(v, e, sub)));
@@ -260,7 +260,7 @@ void upgradeLineTable(std::ostream& o, const std::vector<LineFigures>& lines) {
     o << "\n### Each upgrade line alone (others at 0), human-like driver on the forest: metres at levels 0 / 5 / 10 / 15"
          "\n\n| vehicle | engine | suspension | tyres | 4wd | falls of over 5 % |\n|---|---|---|---|---|---|\n";
     for (int v = 0; v < balance::kVehicleCount; ++v) {
-        o << "| " << balance::kVehicleNames[v] << " |";
+        o << "| " << balance::vehicleName(v) << " |";
         for (int line = 0; line < 4; ++line) {
             const int* d = lines[size_t(v)].distance[line];
             o << ' ' << d[0] << " / " << d[1] << " / " << d[2] << " / " << d[3] << " |";
@@ -274,7 +274,7 @@ void upgradeLineTable(std::ostream& o, const std::vector<LineFigures>& lines) {
 std::vector<std::pair<long, std::string>> shop() {
     std::vector<std::pair<long, std::string>> items;
     for (int l = 1; l < landscape_catalogue::kKindCount; ++l)
-        items.emplace_back(landscape_catalogue::kind(l).price, std::string("landscape ") + balance::kLandscapeNames[l]);
+        items.emplace_back(landscape_catalogue::kind(l).price, std::string("landscape ") + balance::landscapeName(l));
     for (int v = 1; v < vehicle_catalogue::kKindCount; ++v)
         items.emplace_back(vehicle_catalogue::kind(v).price, std::string("vehicle ") + vehicle_catalogue::kind(v).baseName);
     for (int v = 0; v < balance::kVehicleCount; ++v)
@@ -486,8 +486,8 @@ int check(int jobs, const std::string& assets) {
         wheelie += r.wheelieBonus;
         if (r.end != RunEnd::Limit || r.distance < 100) {
             const RunSetup& s = setups[i];
-            flips += std::string(flips.empty() ? "" : ", ") + balance::kVehicleNames[s.vehicle] + " on the " +
-                     balance::kLandscapeNames[s.landscape] + " at level " + std::to_string(s.upgrades.engine) + ": " +
+            flips += std::string(flips.empty() ? "" : ", ") + balance::vehicleName(s.vehicle) + " on the " +
+                     balance::landscapeName(s.landscape) + " at level " + std::to_string(s.upgrades.engine) + ": " +
                      metres(r);
         }
     }
@@ -502,7 +502,7 @@ int check(int jobs, const std::string& assets) {
     for (int l = 0; l < balance::kLandscapeCount; ++l) {
         const RunResult& r = results[plainEnd + 1 + size_t(l)];
         ends += r.end == RunEnd::MapEnd;
-        supers += std::string(l ? ", " : "") + balance::kLandscapeNames[l] + " " + metres(r);
+        supers += std::string(l ? ", " : "") + balance::landscapeName(l) + " " + metres(r);
     }
     c.expect(ends >= 1 && ends < balance::kLandscapeCount,
              "difficulty: a maxed super car (human-like) reaches the map end on some landscapes, not all", supers);
@@ -516,7 +516,7 @@ int check(int jobs, const std::string& assets) {
         const RunResult& b = results[passableBegin + size_t(2 * l + 1)];
         if (a.end != RunEnd::MapEnd && b.end != RunEnd::MapEnd) {
             const int farthest = std::max(a.distance, b.distance);
-            stuck += std::string(stuck.empty() ? "" : ", ") + balance::kLandscapeNames[l] + " stops everyone by " +
+            stuck += std::string(stuck.empty() ? "" : ", ") + balance::landscapeName(l) + " stops everyone by " +
                      std::to_string(farthest) + " m (chunk " + std::to_string((farthest / 1000) % 5) + ")";
         }
     }
@@ -532,7 +532,7 @@ int check(int jobs, const std::string& assets) {
         for (int k = 1; k < 4; ++k) {
             const int before = results[l.at[k - 1]].distance, now = results[l.at[k]].distance;
             if (now < 0.95 * before)
-                falls += std::string(falls.empty() ? "" : ", ") + balance::kVehicleNames[l.vehicle] + " " + l.line + " " +
+                falls += std::string(falls.empty() ? "" : ", ") + balance::vehicleName(l.vehicle) + " " + l.line + " " +
                          std::to_string(kLineLevels[k - 1]) + " -> " + std::to_string(kLineLevels[k]) + ": " +
                          std::to_string(before) + " -> " + std::to_string(now) + " m";
         }
@@ -570,7 +570,7 @@ int check(int jobs, const std::string& assets) {
         float last = 0.f;
         for (int e = 0; e <= balance::kMaxLevel; ++e) {
             const float top = balance::measureTopSpeed(v, e);
-            if (top <= last + 0.2f) flat += std::string(flat.empty() ? "" : ", ") + balance::kVehicleNames[v] + " e" + std::to_string(e);
+            if (top <= last + 0.2f) flat += std::string(flat.empty() ? "" : ", ") + balance::vehicleName(v) + " e" + std::to_string(e);
             last = top;
         }
     }

@@ -27,9 +27,6 @@
 
 namespace balance {
 
-const char* const kVehicleNames[kVehicleCount] = {"jeep", "quad", "monster", "sport", "buggy", "pickup", "truck", "super"};
-const char* const kLandscapeNames[kLandscapeCount] = {"forest", "city", "planet", "mountains"};
-
 const char* endName(RunEnd end) {
     switch (end) {
         case RunEnd::Crash: return "crash";
@@ -231,7 +228,7 @@ BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds, int 
     engine::RefPtr<Vehicle> v(vehicle_factory::create(id));
     BareRun r;
     if (substeps <= 0) substeps = SimpleLevel::kSolvesPerStep;
-    if (!v || !v->setUpForGame(world.get(), batch.get(), kVehicleNames[id])) return r;
+    if (!v || !v->setUpForGame(world.get(), batch.get(), vehicleName(id))) return r;
     const float tanA = std::tan(slopeDegrees * b2_pi / 180.f);
     auto frame = [&] {
         v->update(kFrame);

@@ -7,16 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "game/catalogue/LandscapeCatalogue.h"
+#include "game/catalogue/VehicleCatalogue.h"
 #include "game/vehicles/VehicleTuning.h"
 #include "hosts/desktop/BotDriver.h"
 
 namespace balance {
 
-inline constexpr int kVehicleCount = 8;
-inline constexpr int kLandscapeCount = 4;
+inline constexpr int kVehicleCount = vehicle_catalogue::kKindCount;
+inline constexpr int kLandscapeCount = landscape_catalogue::kKindCount;
 inline constexpr int kMaxLevel = 15;
-extern const char* const kVehicleNames[kVehicleCount];
-extern const char* const kLandscapeNames[kLandscapeCount];
+inline const char* vehicleName(int id) { return vehicle_catalogue::kind(id).baseName; }
+inline const char* landscapeName(int id) { return landscape_catalogue::kind(id).name; }
 
 // MapEnd: the run came as far as the end of the map (the clock need not have run out yet).
 enum class RunEnd { Crash, TimeUp, MapEnd, Limit, NoRun };
