@@ -4,15 +4,7 @@
 
 namespace engine {
 
-Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+Layer* Layer::create() { return engine::create<Layer>(); }
 
 Layer::Layer() {
     setAnchorPoint({0.5f, 0.5f});

@@ -27,6 +27,7 @@ public:
     virtual void keyBackClicked();
 
 protected:
+    friend struct engine::Creation;
     Layer();
 
 private:

@@ -23,15 +23,7 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 }
 }  // namespace
 
-Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+Node* Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
     // Entries must not outlive their target.

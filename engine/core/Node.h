@@ -147,6 +147,7 @@ public:
     void resumeSchedulerAndActions();
 
 protected:
+    friend struct engine::Creation;
     Node() = default;
     ~Node() override;
 

@@ -43,6 +43,47 @@ private:
     std::vector<Ref*> objects_;
 };
 
+// Two-phase creation, the one way every node, layer and screen is made: construct, then init; the
+// object comes back autoreleased, or null (and freed) when init fails. A caller that gets null could
+// not build the object and must not put an empty stand-in in its place. Classes keep their
+// constructors protected and name `friend struct engine::Creation;` so only this can construct them.
+struct Creation {
+    template <class T, class... Args>
+    static T* create(Args&&... args) {
+        T* object = new T();
+        return finish(object, object->init(std::forward<Args>(args)...));
+    }
+    // For an init of another name: create<Sprite>(&Sprite::initWithFile, file).
+    template <class T, class Base, class... Params, class... Args>
+    static T* createWith(bool (Base::*init)(Params...), Args&&... args) {
+        T* object = new T();
+        return finish(object, (object->*init)(std::forward<Args>(args)...));
+    }
+    // The end of creation for an object built with constructor arguments.
+    template <class T>
+    static T* finish(T* object, bool initialised) {
+        if (!initialised) {
+            object->release();
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
+};
+
+template <class T, class... Args>
+T* create(Args&&... args) {
+    return Creation::create<T>(std::forward<Args>(args)...);
+}
+template <class T, class Base, class... Params, class... Args>
+T* create(bool (Base::*init)(Params...), Args&&... args) {
+    return Creation::createWith<T>(init, std::forward<Args>(args)...);
+}
+template <class T>
+T* finishCreation(T* object, bool initialised) {
+    return Creation::finish(object, initialised);
+}
+
 // A retaining smart pointer for members and locals that own a Ref.
 template <class T>
 class RefPtr {

@@ -4,13 +4,12 @@
 
 namespace engine {
 
-Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
+Scene* Scene::create() { return engine::create<Scene>(); }
+
+Scene* Scene::createWith(Node* layer) {
+    if (!layer) return nullptr;
+    Scene* scene = create();
+    if (scene) scene->addChild(layer);
     return scene;
 }
 

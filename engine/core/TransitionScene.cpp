@@ -54,12 +54,7 @@ void TransitionScene::completeTransition() {
 TransitionFade* TransitionFade::create(float duration, Scene* scene, Color3B color) {
     if (!scene) return nullptr;
     auto* transition = new TransitionFade(duration, scene, color);
-    if (!transition->init()) {
-        transition->release();
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return finishCreation(transition, transition->init());
 }
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {

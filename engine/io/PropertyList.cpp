@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/io/AssetFailures.h"
 #include "engine/io/Base64.h"
 #include "engine/io/FileUtils.h"
 
@@ -342,11 +343,14 @@ PropertyList PropertyList::fromFile(std::string_view name) {
     auto bytes = FileUtils::getInstance().getDataFromFile(name);
     if (!bytes) {
         result.error_ = "property list not found: " + std::string(name);
+        noteAssetFailure(name, "not found");
         return result;
     }
     result = fromString(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!result.ok())
+    if (!result.ok()) {
+        noteAssetFailure(name, result.error_);
         result.error_ += " (" + std::string(name) + ")";
+    }
     return result;
 }
 

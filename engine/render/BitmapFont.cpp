@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/io/AssetFailures.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
@@ -56,17 +57,22 @@ BitmapFont* BitmapFont::create(BitmapFontData data, std::vector<Texture*> pages,
 }
 
 BitmapFont* BitmapFont::load(const std::string& fntName, std::string* error) {
+    // Every way this fails names a packaged file: noted for the message if the game has to stop.
+    const auto setError = [](std::string* out, const std::string& file, const std::string& why, std::string text) {
+        noteAssetFailure(file, why);
+        if (out) *out = std::move(text);
+    };
     auto& cache = fontCache();
     if (auto it = cache.find(fntName); it != cache.end()) return it->second.get();
     auto text = FileUtils::getInstance().getStringFromFile(fntName);
     if (!text) {
-        setError(error, "cannot read font " + fntName);
+        setError(error, fntName, "cannot be read", "cannot read font " + fntName);
         return nullptr;
     }
     BitmapFontData data;
     std::string why;
     if (!BitmapFontData::parse(*text, data, &why)) {
-        setError(error, fntName + ": " + why);
+        setError(error, fntName, why, fntName + ": " + why);
         return nullptr;
     }
     TextureCache& textures = TextureCache::shared();
@@ -78,12 +84,12 @@ BitmapFont* BitmapFont::load(const std::string& fntName, std::string* error) {
             const auto bytes = FileUtils::getInstance().getDataFromFile(name, &why);
             Image image;
             if (!bytes || !Image::decodePng(*bytes, image, &why)) {
-                setError(error, fntName + ": page " + name + ": " + why);
+                setError(error, name, why, fntName + ": page " + name + ": " + why);
                 return nullptr;
             }
             texture = Texture::createFromImage(fontPageImage(std::move(image)), name, textures.contentScale(), &why);
             if (!texture) {
-                setError(error, fntName + ": page " + name + ": " + why);
+                setError(error, name, why, fntName + ": page " + name + ": " + why);
                 return nullptr;
             }
             textures.add(name, texture);

@@ -5,15 +5,7 @@
 
 namespace engine {
 
-CustomDrawNode* CustomDrawNode::create() {
-    auto* node = new CustomDrawNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+CustomDrawNode* CustomDrawNode::create() { return engine::create<CustomDrawNode>(); }
 
 bool CustomDrawNode::addTexturedTriangles(Texture* texture, std::span<const Vec2> positions,
                                           std::span<const Vec2> texCoords) {

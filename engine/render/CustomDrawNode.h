@@ -43,6 +43,7 @@ public:
                                           BlendFunc blend = BlendFunc::premultiplied());
 
 protected:
+    friend struct engine::Creation;
     CustomDrawNode() = default;
 
 private:

@@ -10,13 +10,7 @@ Label* Label::create(const std::string& text, const std::string& fntFile, float 
 }
 
 Label* Label::createWithFont(const std::string& text, BitmapFont* font, float lineWidth, TextAlignment alignment) {
-    auto* label = new Label();
-    if (!label->initWithFont(text, font, lineWidth, alignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return engine::create<Label>(&Label::initWithFont, text, font, lineWidth, alignment);
 }
 
 bool Label::initWithFont(const std::string& text, BitmapFont* font, float lineWidth, TextAlignment alignment) {

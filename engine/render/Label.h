@@ -34,6 +34,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
+    friend struct engine::Creation;
     Label() = default;
 
 private:

@@ -16,14 +16,10 @@ Menu* Menu::create() { return createWithItems({}); }
 Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithItems(std::vector<MenuItem*>(items)); }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
+    Menu* menu = engine::create<Menu>();
+    if (!menu) return nullptr;
     for (MenuItem* item : items)
         if (item) menu->addChild(item);
-    menu->autorelease();
     return menu;
 }
 

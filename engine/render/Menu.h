@@ -55,6 +55,7 @@ public:
     std::string className() const override { return "Menu"; }
 
 protected:
+    friend struct engine::Creation;
     Menu();
 
 private:

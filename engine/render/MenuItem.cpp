@@ -11,13 +11,8 @@ MenuItem::MenuItem() {
 }
 
 MenuItem* MenuItem::create(Callback callback) {
-    auto* item = new MenuItem();
-    item->callback_ = std::move(callback);
-    if (!item->init()) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
+    MenuItem* item = engine::create<MenuItem>();
+    if (item) item->callback_ = std::move(callback);
     return item;
 }
 
@@ -48,16 +43,12 @@ bool MenuItem::containsWorldPoint(Vec2 worldPoint) const {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabled, Callback callback) {
     if (!normal) return nullptr;
-    auto* item = new MenuItemSprite();
+    MenuItemSprite* item = engine::create<MenuItemSprite>();
+    if (!item) return nullptr;
     item->setCallback(std::move(callback));
     item->setNormalImage(normal);
     item->setPressedImage(pressed);
     item->setDisabledImage(disabled);
-    if (!item->init()) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
     return item;
 }
 

@@ -34,6 +34,7 @@ public:
     std::string className() const override { return "MenuItem"; }
 
 protected:
+    friend struct engine::Creation;
     MenuItem();
 
 private:
@@ -76,6 +77,7 @@ public:
     std::string className() const override { return "MenuItemSprite"; }
 
 protected:
+    friend struct engine::Creation;
     MenuItemSprite() = default;
 
 private:

@@ -4,15 +4,7 @@
 
 namespace engine {
 
-ParallaxNode* ParallaxNode::create() {
-    auto* node = new ParallaxNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+ParallaxNode* ParallaxNode::create() { return engine::create<ParallaxNode>(); }
 
 void ParallaxNode::addChild(Node* child, int z, Vec2 ratio, Vec2 offset) {
     if (!child || child->parent()) return;

@@ -47,6 +47,7 @@ public:
     std::string className() const override { return "ParallaxNode"; }
 
 protected:
+    friend struct engine::Creation;
     ParallaxNode() = default;
     std::vector<Entry>& mutableEntries();
 

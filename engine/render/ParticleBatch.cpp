@@ -16,12 +16,7 @@ ParticleBatch* ParticleBatch::createWithTexture(Texture* texture, int capacity) 
     batch->texture_ = texture;
     batch->capacity_ = std::max(0, capacity);
     batch->scratch_.reserve(static_cast<size_t>(std::min(batch->capacity_, 4096)) * 6);
-    if (!batch->init()) {
-        batch->release();
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return finishCreation(batch, batch->init());
 }
 
 void ParticleBatch::setTexture(Texture* texture) {

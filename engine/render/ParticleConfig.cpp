@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/io/AssetFailures.h"
 #include "engine/io/PropertyList.h"
 
 namespace engine {
@@ -118,6 +119,7 @@ bool ParticleConfig::load(std::string_view fileName, ParticleConfig& out, std::s
     }
     if (!plist.root().isDict() || !plist.dict().contains("maxParticles")) {
         if (error) *error = std::string(fileName) + ": not a particle description (no maxParticles)";
+        noteAssetFailure(fileName, "not a particle description (no maxParticles)");
         return false;
     }
     out = fromDictionary(plist.dict());

@@ -61,12 +61,7 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(const std::string& plis
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture* texture) {
     auto* system = new ParticleSystem(config);
-    if (!system->initWithConfig(texture) || !system->init()) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return finishCreation(system, system->initWithConfig(texture) && system->init());
 }
 
 bool ParticleSystem::initWithConfig(Texture* texture) {

@@ -11,15 +11,12 @@ constexpr float kFillAlpha = 0.5f;
 }  // namespace
 
 PhysicsDebugDraw* PhysicsDebugDraw::create(b2World* world, float pointsPerMetre, uint32 flags) {
-    auto* node = new PhysicsDebugDraw();
-    if (!world || !(pointsPerMetre > 0.f) || !node->init()) {
-        node->release();
-        return nullptr;
-    }
+    if (!world || !(pointsPerMetre > 0.f)) return nullptr;
+    PhysicsDebugDraw* node = engine::create<PhysicsDebugDraw>();
+    if (!node) return nullptr;
     node->world_ = world;
     node->scale_ = pointsPerMetre;
     node->SetFlags(flags);
-    node->autorelease();
     return node;
 }
 

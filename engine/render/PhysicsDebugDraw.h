@@ -30,6 +30,7 @@ public:
     void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
 
 protected:
+    friend struct engine::Creation;
     PhysicsDebugDraw() = default;
 
 private:

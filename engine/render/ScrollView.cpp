@@ -37,18 +37,14 @@ Rect boundsOf(const AffineTransform& toWorld, Size size) {
 }  // namespace
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
+    ScrollView* view = engine::create<ScrollView>();
+    if (!view) return nullptr;
     view->setContentSize(viewSize);
     if (!container) {
         container = Node::create();
         container->setContentSize(viewSize);
     }
     view->setContainer(container);
-    view->autorelease();
     return view;
 }
 

@@ -74,6 +74,7 @@ public:
     std::string className() const override { return "ScrollView"; }
 
 protected:
+    friend struct engine::Creation;
     ScrollView() = default;
 
 private:

@@ -8,32 +8,16 @@
 
 namespace engine {
 
-namespace {
-
-Sprite* finish(Sprite* sprite, bool ok) {
-    if (!ok) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::create(const std::string& imageFile) {
-    auto* s = new Sprite();
-    return finish(s, s->initWithFile(imageFile));
+    return engine::create<Sprite>(&Sprite::initWithFile, imageFile);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    auto* s = new Sprite();
-    return finish(s, s->initWithSpriteFrameName(name));
+    return engine::create<Sprite>(&Sprite::initWithSpriteFrameName, name);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* s = new Sprite();
-    return finish(s, s->initWithSpriteFrame(frame));
+    return engine::create<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rectInPoints) {

@@ -53,6 +53,7 @@ public:
     size_t quadVertexCount() const;
 
 protected:
+    friend struct engine::Creation;
     Sprite() = default;
 
 private:

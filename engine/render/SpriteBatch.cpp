@@ -13,14 +13,10 @@ SpriteBatch* SpriteBatch::create(const std::string& imageFile, size_t capacity) 
 
 SpriteBatch* SpriteBatch::createWithTexture(Texture* texture, size_t capacity) {
     if (!texture) return nullptr;
-    auto* batch = new SpriteBatch();
-    if (!batch->init()) {
-        batch->release();
-        return nullptr;
-    }
+    SpriteBatch* batch = engine::create<SpriteBatch>();
+    if (!batch) return nullptr;
     batch->texture_ = texture;
     batch->capacityHint_ = capacity;
-    batch->autorelease();
     return batch;
 }
 

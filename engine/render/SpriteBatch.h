@@ -33,6 +33,7 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 protected:
+    friend struct engine::Creation;
     SpriteBatch() = default;
 
 private:

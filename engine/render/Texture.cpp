@@ -46,12 +46,10 @@ Texture* Texture::createFromAsset(const AssetFile& file, float contentScale, std
     Image image;
     if (!readPng(file, image, error)) return nullptr;
     auto* texture = new Texture();
-    if (!texture->initFromImage(std::move(image), file.describe(), contentScale, error)) {
-        texture->release();
+    if (!finishCreation(texture, texture->initFromImage(std::move(image), file.describe(), contentScale, error)))
         return nullptr;
-    }
     texture->source_ = file;
-    return static_cast<Texture*>(texture->autorelease());
+    return texture;
 }
 
 Texture* Texture::createFromPng(std::span<const uint8_t> png, const std::string& name, float contentScale,
@@ -73,11 +71,7 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> r
 
 Texture* Texture::createFromImage(Image image, const std::string& name, float contentScale, std::string* error) {
     auto* texture = new Texture();
-    if (!texture->initFromImage(std::move(image), name, contentScale, error)) {
-        texture->release();
-        return nullptr;
-    }
-    return static_cast<Texture*>(texture->autorelease());
+    return finishCreation(texture, texture->initFromImage(std::move(image), name, contentScale, error));
 }
 
 bool Texture::initFromImage(Image image, const std::string& name, float contentScale, std::string* error) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/io/AssetFailures.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {
@@ -28,10 +29,16 @@ Texture* TextureCache::addImage(const std::string& fileName, std::string* error)
     const std::optional<AssetFile> file = finder_ ? finder_(fileName) : std::nullopt;
     if (!file) {
         if (error) *error = "file not found: " + fileName;
+        noteAssetFailure(fileName, "not found");
         return nullptr;
     }
-    Texture* texture = Texture::createFromAsset(*file, contentScale(), error);
-    if (!texture) return nullptr;
+    std::string why;
+    Texture* texture = Texture::createFromAsset(*file, contentScale(), &why);
+    if (!texture) {
+        noteAssetFailure(fileName, why);
+        if (error) *error = why;
+        return nullptr;
+    }
     textures_[fileName] = texture;
     return texture;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/io/FileUtils.h"
+#include "game/app/FatalStop.h"
 #include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
 #include "game/screens/SplashScene.h"
@@ -14,7 +15,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
     setupResolution(director);
     director.setAnimationInterval(kFrameInterval);
-    director.runWithScene(SplashScene::scene());
+    engine::Scene* splash = SplashScene::scene();
+    if (!splash) {
+        fatal_stop::stopGame("the first screen");
+        return true;
+    }
+    director.runWithScene(splash);
     return true;
 }
 

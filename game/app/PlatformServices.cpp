@@ -23,6 +23,9 @@ void PlatformServices::login() { call(kSocialClass, "nativeLogin"); }
 void PlatformServices::logout() { call(kSocialClass, "nativeLogout"); }
 void PlatformServices::share(const std::string& text) { call(kSocialClass, "nativeShare", text); }
 void PlatformServices::loginAndShare(const std::string& text) { call(kSocialClass, "nativeLoginShare", text); }
+bool PlatformServices::showFatalError(const std::string& message) {
+    return engine::JavaBridge::callStaticVoid(kActivityClass, kFatalErrorMethod, kTextArgument, message);
+}
 void PlatformServices::goToTwitter() { call(kActivityClass, "nativeGoToTwitter"); }
 void PlatformServices::goToFacebook() { call(kActivityClass, "nativeGoToFacebook"); }
 void PlatformServices::goToGamesPage() { call(kActivityClass, "nativeGoToGP"); }

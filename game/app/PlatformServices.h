@@ -30,4 +30,10 @@ public:
     // True when the application layer took the offer (a phone without it keeps the shop open).
     static bool freeCoins();
     static bool facebookCoins();
+
+    // The game cannot go on (its packaged files are damaged): the application layer tells the player,
+    // in one message that names the file, and ends the game; the desktop host prints it and exits.
+    // False when no application layer answered.
+    static constexpr const char* kFatalErrorMethod = "nativeShowFatalError";
+    static bool showFatalError(const std::string& message);
 };

@@ -5,7 +5,7 @@
 #include "game/progress/GameManager.h"
 
 Coin* Coin::createWithSpriteFrameName(const std::string& frameName) {
-    Coin* coin = createFromFrameName<Coin>(frameName);
+    Coin* coin = engine::create<Coin>(&Coin::initWithSpriteFrameName, frameName);
     if (coin) coin->setTag(kTag);
     return coin;
 }

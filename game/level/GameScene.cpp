@@ -8,8 +8,6 @@
 #include "game/progress/GameManager.h"
 
 engine::Scene* GameScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene) return nullptr;
     SimpleLevel* level = nullptr;
     switch (GameManager::getSharedGameManager()->getActiveLevelID()) {
         case 0: level = LevelOne::create(); break;
@@ -18,6 +16,5 @@ engine::Scene* GameScene::scene() {
         case 3: level = LevelFour::create(); break;
         default: break;
     }
-    if (level) scene->addChild(level, 0);
-    return scene;
+    return engine::Scene::createWith(level);
 }

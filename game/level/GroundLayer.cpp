@@ -19,12 +19,7 @@ GroundLayer* GroundLayer::create(std::string groundImage, std::string surfaceIma
     auto* layer = new GroundLayer();
     layer->groundImage_ = std::move(groundImage);
     layer->surfaceImage_ = std::move(surfaceImage);
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreation(layer, layer->init());
 }
 
 bool GroundLayer::takeTextures() {

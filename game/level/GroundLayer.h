@@ -58,6 +58,7 @@ public:
     const engine::Texture* getSurfaceTexture() const { return surfaceTexture_.get(); }
 
 protected:
+    friend struct engine::Creation;
     GroundLayer() = default;
 
 private:

@@ -18,12 +18,14 @@ constexpr const char* kGroundImage = "mountains_ground.png";
 constexpr const char* kSurfaceImage = "mountains_surface.png";
 }  // namespace
 
-LevelFour* LevelFour::create() { return createLevel<LevelFour>(); }
+LevelFour* LevelFour::create() { return engine::create<LevelFour>(); }
 
 bool LevelFour::init() {
     if (!SimpleLevel::init()) return false;
     setGroundImages(kGroundImage, kSurfaceImage);
-    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.25f, 0.125f}, {0.125f, 0.0625f}, {0.0625f, 0.03125f}, {0.03125f, 0.03125f});
+    if (!buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.25f, 0.125f}, {0.125f, 0.0625f},
+                        {0.0625f, 0.03125f}, {0.03125f, 0.03125f}))
+        return false;
     stepOnce();
     return true;
 }

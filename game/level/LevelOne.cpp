@@ -16,11 +16,13 @@ constexpr const char* kNearSheet = "level_one_1_2_sheet";
 constexpr const char* kFarSheet = "level_one_3_4_sheet";
 }  // namespace
 
-LevelOne* LevelOne::create() { return createLevel<LevelOne>(); }
+LevelOne* LevelOne::create() { return engine::create<LevelOne>(); }
 
 bool LevelOne::init() {
     if (!SimpleLevel::init()) return false;
-    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {1.f, 1.f}, {0.5f, 0.5f}, {0.25f, 0.3f}, {0.125f, 0.15f});
+    if (!buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {1.f, 1.f}, {0.5f, 0.5f},
+                        {0.25f, 0.3f}, {0.125f, 0.15f}))
+        return false;
     stepOnce();
     return true;
 }

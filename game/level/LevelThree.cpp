@@ -17,13 +17,14 @@ constexpr const char* kGroundImage = "planet_ground.png";
 constexpr const char* kSurfaceImage = "planet_surface.png";
 }  // namespace
 
-LevelThree* LevelThree::create() { return createLevel<LevelThree>(); }
+LevelThree* LevelThree::create() { return engine::create<LevelThree>(); }
 
 bool LevelThree::init() {
     if (!SimpleLevel::init()) return false;
     setGroundImages(kGroundImage, kSurfaceImage);
-    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 1.f / 24.f},
-                   {0.015625f, 0.03125f});
+    if (!buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.125f, 0.125f}, {0.0625f, 0.0625f},
+                        {0.03125f, 1.f / 24.f}, {0.015625f, 0.03125f}))
+        return false;
     getWorld()->SetGravity(b2Vec2(0.f, landscape_catalogue::kind(kLandscapeId).gravity));
     stepOnce();
     return true;

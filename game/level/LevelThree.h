@@ -15,6 +15,7 @@ public:
     engine::Layer* createLayer4() override;
 
 protected:
+    friend struct engine::Creation;
     LevelThree() = default;
     friend class SimpleLevel;
 

@@ -15,12 +15,14 @@ constexpr const char* kGroundImage = "city_ground.png";
 constexpr const char* kSurfaceImage = "city_surface.png";
 }  // namespace
 
-LevelTwo* LevelTwo::create() { return createLevel<LevelTwo>(); }
+LevelTwo* LevelTwo::create() { return engine::create<LevelTwo>(); }
 
 bool LevelTwo::init() {
     if (!SimpleLevel::init()) return false;
     setGroundImages(kGroundImage, kSurfaceImage);
-    buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.25f, 0.125f}, {0.125f, 0.125f}, {0.0625f, 0.0625f}, {0.03125f, 0.03125f});
+    if (!buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {0.25f, 0.125f}, {0.125f, 0.125f},
+                        {0.0625f, 0.0625f}, {0.03125f, 0.03125f}))
+        return false;
     stepOnce();
     return true;
 }

@@ -15,6 +15,7 @@ public:
     engine::Layer* createLayer4() override;
 
 protected:
+    friend struct engine::Creation;
     LevelTwo() = default;
     friend class SimpleLevel;
 

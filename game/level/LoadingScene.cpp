@@ -12,6 +12,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/FatalStop.h"
 #include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
 #include "game/level/GameScene.h"
@@ -36,22 +37,9 @@ int64_t nowMs() {
 
 }  // namespace
 
-engine::Scene* LoadingScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    LoadingScene* layer = LoadingScene::create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* LoadingScene::scene() { return engine::Scene::createWith(LoadingScene::create()); }
 
-LoadingScene* LoadingScene::create() {
-    auto* layer = new LoadingScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LoadingScene* LoadingScene::create() { return engine::create<LoadingScene>(); }
 
 bool LoadingScene::init() {
     if (!initWithColor({0, 0, 0, 255})) return false;
@@ -125,5 +113,10 @@ void LoadingScene::onExitTransitionDidStart() {
 
 void LoadingScene::goToGame() {
     if (leaving_ || !isRunning()) return;
-    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kFadeSeconds, GameScene::scene()));
+    engine::Scene* game = GameScene::scene();
+    if (!game) {
+        fatal_stop::stopGame("the landscape");
+        return;
+    }
+    engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kFadeSeconds, game));
 }

@@ -33,6 +33,7 @@ public:
     engine::Label* getLabel() const { return label_; }
 
 protected:
+    friend struct engine::Creation;
     LoadingScene() = default;
 
 private:

@@ -1,14 +1,6 @@
 #include "game/level/ParallaxNode.h"
 
-ParallaxNode* ParallaxNode::create() {
-    auto* node = new ParallaxNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+ParallaxNode* ParallaxNode::create() { return engine::create<ParallaxNode>(); }
 
 void ParallaxNode::incrementOffset(engine::Vec2 delta, const engine::Node* child) {
     if (Entry* entry = entryFor(child)) {

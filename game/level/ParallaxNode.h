@@ -16,6 +16,7 @@ public:
     void updateChildPositions() override;
 
 protected:
+    friend struct engine::Creation;
     ParallaxNode() = default;
 
 private:

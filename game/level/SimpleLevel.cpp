@@ -8,9 +8,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/core/Warning.h"
+#include "engine/io/AssetFailures.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/PhysicsDebugDraw.h"
 #include "engine/render/SpriteBatch.h"
+#include "game/app/FatalStop.h"
 #include "game/catalogue/VehicleCatalogue.h"
 #include "game/level/ContactListener.h"
 #include "game/level/GameScene.h"
@@ -72,8 +74,12 @@ bool SimpleLevel::init() {
     hud_->getPauseLayer()->setRestartAction([this] {
         // The same landscape follows: its sheets stay cached.
         disableCleanUp();
-        if (engine::Scene* next = GameScene::scene())
-            engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kRestartFadeSeconds, next));
+        engine::Scene* next = GameScene::scene();
+        if (!next) {
+            fatal_stop::stopGame("the landscape");
+            return;
+        }
+        engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kRestartFadeSeconds, next));
     });
 
     parallaxNode_ = ParallaxNode::create();
@@ -96,30 +102,38 @@ void SimpleLevel::setParallaxRatios(engine::Vec2 r1, engine::Vec2 r2, engine::Ve
     parallaxRatios_[3] = r4;
 }
 
-void SimpleLevel::buildLandscape(const std::string& baseName, engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3,
+bool SimpleLevel::buildLandscape(const std::string& baseName, engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3,
                                  engine::Vec2 r4) {
     setParallaxRatios(r1, r2, r3, r4);
     setMapLength(kDefaultMapLength);
     // A run without a vehicle (an id outside the catalogue) still builds; nothing then uses the vehicle.
+    // Without its first chunk there is no landscape at all.
     initPhysics(baseName);
+    if (!world_) return false;
     initLevelDrawing();
+    return true;
 }
 
 bool SimpleLevel::initPhysics(const std::string& baseName) {
     levelBaseName_ = baseName;
     chunkValues_.clear();
+    std::string firstError;
     for (int i = 0; i < kStarChunks; ++i) {
         b2dJson reader;
         std::string error;
         const std::string name = baseName + "_" + std::to_string(i) + ".json";
         chunkValues_.push_back(reader.valueFromFile(name.c_str(), error));
+        if (i == 0) firstError = error;
     }
 
     b2dJson loader;
     loader.setChainPieceEdges(kGroundPieceEdges);
-    world_ = loader.readFromValue(chunkValues_[0]);
-    // A chunk that cannot be read leaves the run without terrain, not without a world.
-    if (!world_) world_ = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+    if (chunkValues_[0].isObject()) world_ = loader.readFromValue(chunkValues_[0]);
+    // Without its first chunk the run would fall through empty space for ever, earning air time.
+    if (!world_) {
+        engine::noteAssetFailure(baseName + "_0.json", firstError.empty() ? "not a landscape chunk" : firstError);
+        return false;
+    }
     loaders_.push_back(loader);
 
     world_->SetContinuousPhysics(true);

@@ -157,19 +157,9 @@ public:
 protected:
     SimpleLevel();
 
-    // Two-phase creation for the landscapes: an autoreleased T, or null when its init fails.
-    template <class T>
-    static T* createLevel() {
-        T* level = new T();
-        if (!level->init()) {
-            level->release();
-            return nullptr;
-        }
-        level->autorelease();
-        return level;
-    }
     // The landscape's whole build after the base init: ratios, chunk files, drawing, one settling step.
-    void buildLandscape(const std::string& baseName, engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3,
+    // False when its first chunk file cannot be read.
+    bool buildLandscape(const std::string& baseName, engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3,
                         engine::Vec2 r4);
 
     void setParallaxRatios(engine::Vec2 r1, engine::Vec2 r2, engine::Vec2 r3, engine::Vec2 r4);

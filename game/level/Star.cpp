@@ -5,7 +5,7 @@
 #include "game/progress/GameManager.h"
 
 Star* Star::createWithSpriteFrameName(const std::string& frameName) {
-    Star* star = createFromFrameName<Star>(frameName);
+    Star* star = engine::create<Star>(&Star::initWithSpriteFrameName, frameName);
     if (star) star->setTag(kTag);
     return star;
 }

@@ -6,7 +6,7 @@
 #include "game/progress/GameManager.h"
 
 TimeAdder* TimeAdder::createWithSpriteFrameName(const std::string& frameName) {
-    TimeAdder* clock = createFromFrameName<TimeAdder>(frameName);
+    TimeAdder* clock = engine::create<TimeAdder>(&TimeAdder::initWithSpriteFrameName, frameName);
     if (clock) clock->setTag(kTag);
     return clock;
 }

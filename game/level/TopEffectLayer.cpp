@@ -6,15 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "game/app/ScreenPoints.h"
 
-TopEffectLayer* TopEffectLayer::create() {
-    auto* layer = new TopEffectLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+TopEffectLayer* TopEffectLayer::create() { return engine::create<TopEffectLayer>(); }
 
 bool TopEffectLayer::init() {
     if (!engine::Layer::init()) return false;

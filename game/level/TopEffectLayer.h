@@ -15,6 +15,7 @@ public:
     engine::Sprite* getVignette() const { return vignette_; }
 
 protected:
+    friend struct engine::Creation;
     TopEffectLayer() = default;
 
 private:

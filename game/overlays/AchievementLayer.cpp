@@ -32,15 +32,7 @@ constexpr float kPadding = 10.f;
 
 }  // namespace
 
-AchievementLayer* AchievementLayer::create() {
-    auto* layer = new AchievementLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+AchievementLayer* AchievementLayer::create() { return engine::create<AchievementLayer>(); }
 
 const char* AchievementLayer::categoryIconName(int category) {
     static constexpr const char* kIcons[] = {"travel_a.png",    "flyer_a.png",       "mech_a.png",

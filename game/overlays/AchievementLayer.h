@@ -36,6 +36,7 @@ public:
     engine::Sprite* getTab() const { return tab_; }
 
 protected:
+    friend struct engine::Creation;
     AchievementLayer() = default;
 
 private:

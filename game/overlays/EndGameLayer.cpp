@@ -41,15 +41,7 @@ const char* landscapePhraseKey(int levelId) {
 
 }  // namespace
 
-EndGameLayer* EndGameLayer::create() {
-    auto* layer = new EndGameLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+EndGameLayer* EndGameLayer::create() { return engine::create<EndGameLayer>(); }
 
 bool EndGameLayer::init() {
     const engine::Size window = engine::Director::getInstance().winSize();

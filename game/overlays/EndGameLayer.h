@@ -63,6 +63,7 @@ public:
     engine::ParticleBatch* getFireBatch() const { return fireBatch_; }
 
 protected:
+    friend struct engine::Creation;
     EndGameLayer() = default;
 
 private:

@@ -26,15 +26,7 @@ void forEachInTree(engine::Node* node, void (engine::Node::*step)()) {
 
 }  // namespace
 
-PauseLayer* PauseLayer::create() {
-    auto* layer = new PauseLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+PauseLayer* PauseLayer::create() { return engine::create<PauseLayer>(); }
 
 bool PauseLayer::init() {
     if (!initWithColor({0, 0, 0, 150})) return false;

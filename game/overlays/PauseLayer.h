@@ -42,6 +42,7 @@ public:
     engine::ColorLayer* getPanel() const { return panel_; }
 
 protected:
+    friend struct engine::Creation;
     PauseLayer() = default;
 
 private:

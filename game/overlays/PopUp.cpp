@@ -21,15 +21,7 @@ constexpr float kTextScale = 0.5f;
 
 }  // namespace
 
-PopUp* PopUp::create() {
-    auto* popUp = new PopUp();
-    if (!popUp->init()) {
-        popUp->release();
-        return nullptr;
-    }
-    popUp->autorelease();
-    return popUp;
-}
+PopUp* PopUp::create() { return engine::create<PopUp>(); }
 
 bool PopUp::init() {
     if (!initWithColor({0, 0, 0, 150})) return false;

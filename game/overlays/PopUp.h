@@ -44,6 +44,7 @@ public:
     bool isSingleButton() const { return singleButton_; }
 
 protected:
+    friend struct engine::Creation;
     PopUp() = default;
 
 private:

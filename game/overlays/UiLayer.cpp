@@ -54,15 +54,7 @@ void removeIfAttached(engine::Node* node) {
 
 }  // namespace
 
-UiLayer* UiLayer::create() {
-    auto* layer = new UiLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+UiLayer* UiLayer::create() { return engine::create<UiLayer>(); }
 
 UiLayer::~UiLayer() = default;
 

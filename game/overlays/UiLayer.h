@@ -79,6 +79,7 @@ public:
     engine::SpriteBatch* getHudBatch() const { return hudBatch_; }
 
 protected:
+    friend struct engine::Creation;
     UiLayer() = default;
     ~UiLayer() override;  // defined where Label and Sprite are complete, for the RefPtrs
 

@@ -1,7 +1,7 @@
 #include "game/scene/PhysicSprite.h"
 
 PhysicSprite* PhysicSprite::createWithSpriteFrameName(const std::string& frameName) {
-    return createFromFrameName<PhysicSprite>(frameName);
+    return engine::create<PhysicSprite>(&PhysicSprite::initWithSpriteFrameName, frameName);
 }
 
 void PhysicSprite::setPhysics(b2Body* body, b2World* world) {

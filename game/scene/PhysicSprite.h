@@ -29,20 +29,9 @@ public:
     virtual void destroyAction();
 
 protected:
+    friend struct engine::Creation;
     PhysicSprite() = default;
     void simpleDestroyAction();
-
-    // Two-phase creation for subclasses: an autoreleased T showing the frame, or null.
-    template <class T>
-    static T* createFromFrameName(const std::string& frameName) {
-        T* sprite = new T();
-        if (!sprite->initWithSpriteFrameName(frameName)) {
-            sprite->release();
-            return nullptr;
-        }
-        sprite->autorelease();
-        return sprite;
-    }
 
 private:
     void destroyBody();

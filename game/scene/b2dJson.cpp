@@ -3,6 +3,7 @@
 #include "game/scene/Box2DInputChecks.h"
 #include "game/scene/SceneJsonValues.h"
 
+#include "engine/io/AssetFailures.h"
 #include "engine/io/FileUtils.h"
 
 #include <algorithm>
@@ -117,8 +118,13 @@ void b2dJson::clear() {
 std::unique_ptr<b2World> b2dJson::readFromFile(const char* filename, std::string& errorMsg) {
     if (!filename) return nullptr;
     std::string text;
-    if (!readTextFile(filename, text, errorMsg)) return nullptr;
-    return readFromString(text, errorMsg);
+    if (!readTextFile(filename, text, errorMsg)) {
+        engine::noteAssetFailure(filename, errorMsg);
+        return nullptr;
+    }
+    auto world = readFromString(text, errorMsg);
+    if (!world) engine::noteAssetFailure(filename, errorMsg);
+    return world;
 }
 
 std::unique_ptr<b2World> b2dJson::readFromString(const std::string& text, std::string& errorMsg) {
@@ -133,7 +139,8 @@ Json::Value b2dJson::valueFromFile(const char* filename, std::string& errorMsg) 
     Json::Value value;
     if (!filename) return value;
     std::string text;
-    if (readTextFile(filename, text, errorMsg)) parseJson(text, value, errorMsg);
+    // A file that does not parse whole is no chunk: the reader may have filled in part of it.
+    if (!readTextFile(filename, text, errorMsg) || !parseJson(text, value, errorMsg)) return Json::Value();
     return value;
 }
 

@@ -100,23 +100,9 @@ std::string AboutScene::creditsText() {
     return text;
 }
 
-engine::Scene* AboutScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    AboutScene* layer = AboutScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* AboutScene::scene() { return engine::Scene::createWith(AboutScene::create()); }
 
-AboutScene* AboutScene::create() {
-    auto* layer = new AboutScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+AboutScene* AboutScene::create() { return engine::create<AboutScene>(); }
 
 bool AboutScene::init() {
     if (!initWithColor(kBackground)) return false;

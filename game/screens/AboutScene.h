@@ -34,6 +34,7 @@ public:
     engine::Label* getCreditsLabel() const { return creditsLabel_; }
 
 protected:
+    friend struct engine::Creation;
     AboutScene() = default;
 
 private:

@@ -44,23 +44,9 @@ bool isCategory(int category) { return category >= 1 && category <= AchiScene::k
 
 }  // namespace
 
-engine::Scene* AchiScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    AchiScene* layer = AchiScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* AchiScene::scene() { return engine::Scene::createWith(AchiScene::create()); }
 
-AchiScene* AchiScene::create() {
-    auto* layer = new AchiScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+AchiScene* AchiScene::create() { return engine::create<AchiScene>(); }
 
 bool AchiScene::init() {
     if (!initWithColor(kBackground)) return false;

@@ -49,6 +49,7 @@ public:
     engine::MenuItem* getBackItem() const { return backItem_; }
 
 protected:
+    friend struct engine::Creation;
     AchiScene() = default;
 
     void initAchievements();

@@ -39,23 +39,9 @@ constexpr const char* kStatisticKeys[DriverScene::kStatisticCount] = {
 
 }  // namespace
 
-engine::Scene* DriverScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    DriverScene* layer = DriverScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* DriverScene::scene() { return engine::Scene::createWith(DriverScene::create()); }
 
-DriverScene* DriverScene::create() {
-    auto* layer = new DriverScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+DriverScene* DriverScene::create() { return engine::create<DriverScene>(); }
 
 std::string DriverScene::timeToString(uint32_t ms) { return timeToString(ms, TimeUnits{}); }
 

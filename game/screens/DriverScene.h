@@ -50,6 +50,7 @@ public:
     TimeUnits timeUnits() const;
 
 protected:
+    friend struct engine::Creation;
     DriverScene() = default;
 
 private:

@@ -3,15 +3,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 
-LandscapeStrip* LandscapeStrip::create() {
-    auto* strip = new LandscapeStrip();
-    if (!strip->init()) {
-        strip->release();
-        return nullptr;
-    }
-    strip->autorelease();
-    return strip;
-}
+LandscapeStrip* LandscapeStrip::create() { return engine::create<LandscapeStrip>(); }
 
 bool LandscapeStrip::init() {
     batch_ = engine::SpriteBatch::create("menu_1_sheet.png", kCapacity);

@@ -23,6 +23,7 @@ public:
     engine::SpriteBatch* getBatch() const { return batch_; }
 
 protected:
+    friend struct engine::Creation;
     LandscapeStrip() = default;
 
 private:

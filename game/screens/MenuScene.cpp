@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
+#include "game/app/FatalStop.h"
 #include "game/app/PlatformServices.h"
 #include "game/app/ScreenLayout.h"
 #include "game/app/ScreenPoints.h"
@@ -52,22 +53,9 @@ engine::CallFunc* call(std::function<void()> fn) { return engine::CallFunc::crea
 
 // --- creation and life cycle ------------------------------------------------------------------------
 
-engine::Scene* MenuScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    MenuScene* layer = MenuScene::create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* MenuScene::scene() { return engine::Scene::createWith(MenuScene::create()); }
 
-MenuScene* MenuScene::create() {
-    auto* layer = new MenuScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+MenuScene* MenuScene::create() { return engine::create<MenuScene>(); }
 
 bool MenuScene::init() {
     if (!engine::Layer::init()) return false;
@@ -549,32 +537,35 @@ void MenuScene::prevCallback(engine::Ref*) {
 
 // --- navigation -------------------------------------------------------------------------------------------
 
-void MenuScene::pushScreen(engine::Scene* screen) {
-    if (!screen) return;
+void MenuScene::pushScreen(engine::Scene* screen, std::string_view name) {
+    if (!screen) {
+        fatal_stop::stopGame(name);
+        return;
+    }
     setBackKeyEnabled(false);
     setTouchEnabled(false);
     engine::Director::getInstance().pushScene(engine::TransitionFade::create(kScreenFade, screen));
 }
 
 void MenuScene::goToShopScene() {
-    pushScreen(ShopScene::scene());
+    pushScreen(ShopScene::scene(), "the shop");
 }
 
 void MenuScene::goToAchiScene() {
-    pushScreen(AchiScene::scene());
+    pushScreen(AchiScene::scene(), "the achievements");
 }
 
 void MenuScene::goToDriverScene() {
-    pushScreen(DriverScene::scene());
+    pushScreen(DriverScene::scene(), "the drivers");
 }
 
 void MenuScene::goToAboutScene() {
-    pushScreen(AboutScene::scene());
+    pushScreen(AboutScene::scene(), "the about screen");
 }
 
 void MenuScene::goToLoadingScene() {
     progress_->stopMusic();
     progress_->setActiveLevelID(landscapeIndex_);
     progress_->setActiveVehicleID(vehicleIndex_);
-    pushScreen(LoadingScene::scene());
+    pushScreen(LoadingScene::scene(), "the loading screen");
 }

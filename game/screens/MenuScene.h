@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Layer.h"
@@ -194,6 +195,7 @@ public:
     PopUp* getOpenDialog() const;
 
 protected:
+    friend struct engine::Creation;
     MenuScene() = default;
 
 private:
@@ -206,7 +208,8 @@ private:
     float headerScale() const;
     void pulseHeader();
     void renameWithFade(void (MenuScene::*rename)());
-    void pushScreen(engine::Scene* screen);
+    // Null (the screen could not be built) stops the game with the message naming the file.
+    void pushScreen(engine::Scene* screen, std::string_view name);
     PopUp* openDialog(const std::string& text, const std::vector<engine::Menu*>& menus, void (MenuScene::*accept)());
     bool buildTitleElements();
     bool buildTopBar();

@@ -31,23 +31,9 @@ constexpr const char* kLikeReward = "2000";
 
 }  // namespace
 
-engine::Scene* ShopScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    ShopScene* layer = ShopScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* ShopScene::scene() { return engine::Scene::createWith(ShopScene::create()); }
 
-ShopScene* ShopScene::create() {
-    auto* layer = new ShopScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+ShopScene* ShopScene::create() { return engine::create<ShopScene>(); }
 
 bool ShopScene::init() {
     if (!initWithColor(kBackground)) return false;

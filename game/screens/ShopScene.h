@@ -39,6 +39,7 @@ public:
     const std::vector<std::string>& getOfferCaptions() const { return offerCaptions_; }
 
 protected:
+    friend struct engine::Creation;
     ShopScene() = default;
 
     void initButtons();

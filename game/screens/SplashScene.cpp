@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/FatalStop.h"
 #include "game/app/ScreenPoints.h"
 #include "game/screens/MenuScene.h"
 
@@ -36,22 +37,9 @@ void preloadSounds() {
 
 }  // namespace
 
-engine::Scene* SplashScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    SplashScene* layer = SplashScene::create();
-    if (scene && layer) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* SplashScene::scene() { return engine::Scene::createWith(SplashScene::create()); }
 
-SplashScene* SplashScene::create() {
-    auto* layer = new SplashScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SplashScene* SplashScene::create() { return engine::create<SplashScene>(); }
 
 bool SplashScene::init() {
     if (!initWithColor({255, 255, 255, 255})) return false;
@@ -101,7 +89,10 @@ void SplashScene::loadTick(float) {
 
 void SplashScene::goToMenu() {
     engine::Scene* menu = MenuScene::scene();
-    if (!menu) return;
+    if (!menu) {
+        fatal_stop::stopGame("the main menu");
+        return;
+    }
     engine::Director::getInstance().replaceScene(engine::TransitionFade::create(kFadeSeconds, menu));
 }
 

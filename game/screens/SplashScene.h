@@ -27,6 +27,7 @@ public:
     ~SplashScene() override;
 
 protected:
+    friend struct engine::Creation;
     SplashScene() = default;
 
 private:

@@ -1,6 +1,6 @@
 #include "game/vehicles/Buggy.h"
 
-Buggy* Buggy::create() { return createKind<Buggy>(); }
+Buggy* Buggy::create() { return engine::create<Buggy>(); }
 
 bool Buggy::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
     prepareForRun(VEHICLE_BUGGY);

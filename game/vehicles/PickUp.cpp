@@ -1,6 +1,6 @@
 #include "game/vehicles/PickUp.h"
 
-PickUp* PickUp::create() { return createKind<PickUp>(); }
+PickUp* PickUp::create() { return engine::create<PickUp>(); }
 
 bool PickUp::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
     prepareForRun(VEHICLE_PICKUP);

@@ -10,5 +10,6 @@ public:
 
 protected:
     friend class Vehicle;
+    friend struct engine::Creation;
     PickUp() = default;
 };

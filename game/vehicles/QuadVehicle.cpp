@@ -1,6 +1,6 @@
 #include "game/vehicles/QuadVehicle.h"
 
-QuadVehicle* QuadVehicle::create() { return createKind<QuadVehicle>(); }
+QuadVehicle* QuadVehicle::create() { return engine::create<QuadVehicle>(); }
 
 bool QuadVehicle::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
     prepareForRun(VEHICLE_QUAD);

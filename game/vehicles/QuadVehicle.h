@@ -10,5 +10,6 @@ public:
 
 protected:
     friend class Vehicle;
+    friend struct engine::Creation;
     QuadVehicle() : VehicleWithHead("quad_head.png") {}
 };

@@ -1,6 +1,6 @@
 #include "game/vehicles/SuperCar.h"
 
-SuperCar* SuperCar::create() { return createKind<SuperCar>(); }
+SuperCar* SuperCar::create() { return engine::create<SuperCar>(); }
 
 bool SuperCar::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
     prepareForRun(VEHICLE_SUPER);

@@ -1,6 +1,6 @@
 #include "game/vehicles/Truck.h"
 
-Truck* Truck::create() { return createKind<Truck>(); }
+Truck* Truck::create() { return engine::create<Truck>(); }
 
 bool Truck::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name) {
     prepareForRun(VEHICLE_TRUCK);

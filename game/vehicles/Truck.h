@@ -21,6 +21,7 @@ public:
 
 protected:
     friend class Vehicle;
+    friend struct engine::Creation;
     Truck() = default;
 
 private:

@@ -140,17 +140,6 @@ public:
 protected:
     Vehicle();
 
-    template <class Kind>
-    static Kind* createKind() {
-        Kind* vehicle = new Kind();
-        if (!vehicle->init()) {
-            vehicle->release();
-            return nullptr;
-        }
-        vehicle->autorelease();
-        return vehicle;
-    }
-
     // For a run of the given kind: its tuning and the player's upgrade levels from the progress store.
     void prepareForRun(int vehicleId);
     void setTuning(const VehicleTuning& tuning) { tuning_ = tuning; }

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Scene.h"
+#include "game/app/FatalStop.h"
 #include "game/level/LoadingScene.h"
 #include "game/progress/GameManager.h"
 #include "game/screens/MenuScene.h"
@@ -27,7 +28,12 @@ void startStraightIntoRun(int levelId, int vehicleId) {
     GameManager* progress = GameManager::getSharedGameManager();
     progress->setActiveLevelID(levelId);
     progress->setActiveVehicleID(vehicleId);
-    director.pushScene(LoadingScene::scene());
+    engine::Scene* loading = LoadingScene::scene();
+    if (!loading) {
+        fatal_stop::stopGame("the loading screen");
+        return;
+    }
+    director.pushScene(loading);
 
     Json::Value fields(Json::objectValue);
     fields["level"] = levelId;

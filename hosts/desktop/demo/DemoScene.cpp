@@ -81,15 +81,7 @@ std::string DemoLayer::assetFolder() {
     return ec ? std::string("demo") : (exe.parent_path() / "demo").string();
 }
 
-DemoLayer* DemoLayer::create() {
-    auto* layer = new DemoLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+DemoLayer* DemoLayer::create() { return engine::create<DemoLayer>(); }
 
 bool DemoLayer::init() {
     if (!engine::Layer::init()) return false;

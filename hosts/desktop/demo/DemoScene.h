@@ -35,6 +35,7 @@ public:
     static constexpr const char* kSound = "demo_click.ogg";
 
 private:
+    friend struct engine::Creation;
     DemoLayer() = default;
     void addBackdrop();
     void addTitleAndAlignments();

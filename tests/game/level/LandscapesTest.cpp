@@ -90,8 +90,7 @@ TEST_F(Landscapes, TheGameSceneBuildsTheActiveLandscapeWithEveryPictureItNames) 
         landscape->disableCleanUp();
     }
     progress().setActiveLevelID(7);
-    engine::RefPtr<engine::Scene> empty(GameScene::scene());
-    EXPECT_EQ(empty->childrenCount(), 0u);
+    EXPECT_EQ(GameScene::scene(), nullptr) << "no landscape: nothing, never an empty scene";
 }
 
 TEST_F(Landscapes, TheStarsOfChunkZeroAreDressedWhenTheLevelEnters) {

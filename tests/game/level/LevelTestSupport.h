@@ -43,16 +43,11 @@ class TestLevel : public SimpleLevel {
 public:
     static TestLevel* create(const std::string& baseName) {
         auto* level = new TestLevel(baseName);
-        if (!level->init()) {
-            level->release();
-            return nullptr;
-        }
-        level->autorelease();
-        return level;
+        return engine::finishCreation(level, level->init());
     }
     bool init() override {
         if (!SimpleLevel::init()) return false;
-        buildLandscape(baseName_, {1.f, 1.f}, {0.5f, 0.5f}, {0.25f, 0.25f}, {0.125f, 0.125f});
+        if (!buildLandscape(baseName_, {1.f, 1.f}, {0.5f, 0.5f}, {0.25f, 0.25f}, {0.125f, 0.125f})) return false;
         stepOnce();
         return true;
     }

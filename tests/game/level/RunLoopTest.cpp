@@ -6,8 +6,11 @@
 
 #include "game/level/GroundLayer.h"
 #include "game/overlays/EndGameLayer.h"
-#include "game/overlays/PauseLayer.h"
+#include "engine/io/AssetFailures.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "game/app/FatalStop.h"
+#include "game/overlays/PauseLayer.h"
 #include "game/overlays/UiLayer.h"
 
 namespace leveltest {
@@ -258,7 +261,8 @@ TEST_F(RunLoop, RestartFromThePauseKeepsTheSheetsAndReplacesTheRun) {
     TestLevel* run = startRun();
     ASSERT_NE(run, nullptr);
     engine::Scene* before = director.runningScene();
-    progress().setActiveLevelID(9);  // no landscape: the next game scene stays empty, which is all this needs
+    ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile("level_three_sheet.plist"));
+    progress().setActiveLevelID(2);
     run->keyBackClicked();
     seconds(0.5f);
     ASSERT_TRUE(run->getHud()->isGamePaused());
@@ -268,24 +272,32 @@ TEST_F(RunLoop, RestartFromThePauseKeepsTheSheetsAndReplacesTheRun) {
     seconds(1.2f);
     EXPECT_NE(director.runningScene(), before);
     EXPECT_EQ(director.sceneStackSize(), 1u) << "replaced, not pushed";
+    EXPECT_FALSE(fatal_stop::stopped());
 }
 
-TEST_F(RunLoop, AMissingVehicleOrUnreadableChunksLeaveARunThatStillRuns) {
-    struct Case {
-        int vehicleId;
-        const char* base;
-        bool hasVehicle;
-        bool hasGround;
-    };
+TEST_F(RunLoop, ARestartWhoseLandscapeCannotBeBuiltStopsTheGameAndLeavesTheRunShown) {
+    fatal_stop::reset();
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    engine::Scene* before = director.runningScene();
+    progress().setActiveLevelID(9);
+    run->keyBackClicked();
+    seconds(0.5f);
+    run->getHud()->getPauseLayer()->restartCallback(nullptr);
+    EXPECT_TRUE(fatal_stop::stopped());
+    seconds(1.2f);
+    EXPECT_EQ(director.runningScene(), before) << "nothing replaces the run with an empty scene";
+    fatal_stop::reset();
+}
+
+TEST_F(RunLoop, AMissingVehicleLeavesARunThatStillRunsAndAMissingChunkNoRunAtAll) {
     const std::string flat = std::string(RF_LEVEL_FIXTURES) + "/flat";
-    const std::string missing = std::string(RF_LEVEL_FIXTURES) + "/no_such_landscape";
-    for (const Case& c : {Case{8, flat.c_str(), false, true}, Case{-1, flat.c_str(), false, true},
-                          Case{Vehicle::VEHICLE_JEEP, missing.c_str(), true, false}}) {
-        progress().setActiveVehicleID(c.vehicleId);
-        engine::RefPtr<TestLevel> made(TestLevel::create(c.base));
-        ASSERT_TRUE(made) << c.vehicleId << " " << c.base;
-        EXPECT_EQ(made->getVehicle() != nullptr, c.hasVehicle);
-        EXPECT_EQ(made->getGroundLayer()->vertexCount() > 0, c.hasGround);
+    for (int vehicleId : {8, -1}) {
+        progress().setActiveVehicleID(vehicleId);
+        engine::RefPtr<TestLevel> made(TestLevel::create(flat));
+        ASSERT_TRUE(made) << vehicleId;
+        EXPECT_EQ(made->getVehicle(), nullptr);
+        EXPECT_GT(made->getGroundLayer()->vertexCount(), 0u);
         level = made;
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(made.get(), 0);
@@ -297,6 +309,13 @@ TEST_F(RunLoop, AMissingVehicleOrUnreadableChunksLeaveARunThatStillRuns) {
         EXPECT_EQ(made->getDistance(), 0);
         leaveRun();
     }
+    // Without its first chunk a run would fall through empty space for ever: the level is not built,
+    // and the file is named for the message that stops the game.
+    engine::clearAssetFailures();
+    progress().setActiveVehicleID(Vehicle::VEHICLE_JEEP);
+    EXPECT_EQ(TestLevel::create(std::string(RF_LEVEL_FIXTURES) + "/no_such_landscape"), nullptr);
+    EXPECT_NE(engine::lastAssetFailure().find("no_such_landscape_0.json"), std::string::npos)
+        << engine::lastAssetFailure();
 }
 
 }  // namespace

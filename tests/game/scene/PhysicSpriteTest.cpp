@@ -9,7 +9,9 @@ namespace {
 
 class Pickup : public PhysicSprite {
 public:
-    static Pickup* createWithSpriteFrameName(const std::string& name) { return createFromFrameName<Pickup>(name); }
+    static Pickup* createWithSpriteFrameName(const std::string& name) {
+        return engine::create<Pickup>(&Pickup::initWithSpriteFrameName, name);
+    }
     void destroyAction() override {
         ++effects;
         PhysicSprite::destroyAction();
