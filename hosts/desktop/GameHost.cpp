@@ -86,7 +86,9 @@ void GameHost::frame(double dt) {
     engine::Platform::shared().frame(dt);
 }
 
-bool GameHost::wantsToQuit() const { return quit_ || engine::Platform::shared().wantsToQuit(); }
+bool GameHost::wantsToQuit() const { return quit_ || stoppedFatally() || engine::Platform::shared().wantsToQuit(); }
+
+bool GameHost::stoppedFatally() const { return platform_ && platform_->fatalError().has_value(); }
 
 bool GameHost::inBackground() const { return engine::Platform::shared().inBackground(); }
 

@@ -34,6 +34,9 @@ public:
     // One frame of dt seconds: actions, scene changes and drawing through the director's renderer.
     void frame(double dt);
     bool wantsToQuit() const;
+    // The game stopped because it cannot go on (damaged files); the message is printed already.
+    bool stoppedFatally() const;
+    static constexpr int kFatalExitCode = 4;
 
     void touchDown(int touchId, float x, float y) override;
     void touchMoved(int touchId, float x, float y) override;

@@ -35,6 +35,7 @@ constexpr Method kMethods[] = {
     {PlatformServices::kActivityClass, "nativeGoToTwitter"},
     {PlatformServices::kActivityClass, "nativeGoToFacebook"},
     {PlatformServices::kActivityClass, "nativeGoToGP"},
+    {PlatformServices::kActivityClass, PlatformServices::kFatalErrorMethod},
     {PlatformServices::kLeaderboardClass, "nativeShowLeaderboards"},
     {PlatformServices::kLeaderboardClass, "nativeSubmitScore"},
     {PlatformServices::kLeaderboardClass, "nativeSubmitAndShow"},
@@ -76,6 +77,8 @@ bool LocalPlatform::install(std::string& error) {
         on(PlatformServices::kActivityClass, method,
            [method](const std::string*) { note(method, "logged: links are not opened"); });
     }
+    on(PlatformServices::kActivityClass, PlatformServices::kFatalErrorMethod,
+       [this, text](const std::string* a) { stopFatally(text(a)); });
     on(PlatformServices::kLeaderboardClass, "nativeShowLeaderboards",
        [this](const std::string*) { showLeaderboards(); });
     on(PlatformServices::kLeaderboardClass, "nativeSubmitScore",
@@ -145,6 +148,18 @@ void LocalPlatform::showLeaderboards() {
     Json::Value fields(Json::objectValue);
     fields["rows"] = rows;
     engine::EventLog::emit("leaderboard_shown", fields);
+}
+
+// The phone shows the message and ends the game; here it is printed once and the host stops.
+void LocalPlatform::stopFatally(const std::string& message) {
+    if (fatalError_) return;
+    fatalError_ = message;
+    Json::Value fields(Json::objectValue);
+    fields["method"] = PlatformServices::kFatalErrorMethod;
+    fields["answer"] = "the game stops";
+    fields["text"] = message;
+    engine::EventLog::emit("platform_answer", fields);
+    std::cerr << "ridgefall: " << message << std::endl;
 }
 
 void LocalPlatform::offer(const std::string& method) {

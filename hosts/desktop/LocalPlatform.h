@@ -4,7 +4,8 @@
 // leaderboard table in the store's database; "show leaderboards" prints it; share texts go on the
 // clipboard (when there is a window) and are logged; links are logged, never opened; login and logout
 // toggle a local flag and call the game back through its JNIFunctions entry points; a cloud save is
-// logged; the coin offers pay nothing, or the coins of --offer-coins through the game's addCoins entry.
+// logged; the coin offers pay nothing, or the coins of --offer-coins through the game's addCoins entry;
+// a fatal error is printed and the host stops.
 
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
     bool install(std::string& error);
 
     bool loggedIn() const { return loggedIn_; }
+    // The game asked to stop because it cannot go on: its message, already printed.
+    const std::optional<std::string>& fatalError() const { return fatalError_; }
     static constexpr int kLeaderboardRows = 5;  // printed per landscape
 
 private:
@@ -39,6 +42,7 @@ private:
     void submit(const std::string& method, const std::string& score);
     void showLeaderboards();
     void offer(const std::string& method);
+    void stopFatally(const std::string& message);
     // One line on the event log ("platform_answer") and one for a person on standard error.
     static void note(const std::string& method, const std::string& answer, const std::string* text = nullptr);
 
@@ -46,6 +50,7 @@ private:
     LocalLeaderboard leaderboard_;
     bool loggedIn_ = false;
     bool installed_ = false;
+    std::optional<std::string> fatalError_;
 };
 
 }  // namespace host

@@ -43,7 +43,7 @@ bool RunSession::beginFrame() {
         return stop(0);
     const auto outcome = player_.advance(gameTime_, host_);
     if (!outcome.ok) return stop(outcome.exitCode, outcome.message);
-    if (host_.wantsToQuit()) return stop(0);
+    if (host_.wantsToQuit()) return stop(host_.stoppedFatally() ? GameHost::kFatalExitCode : 0);
     return true;
 }
 
@@ -64,7 +64,7 @@ bool RunSession::endFrame(double dt, double cpuMilliseconds, size_t drawCalls, c
         engine::EventLog::emit("screenshot", fields);
     }
     if (summaryOutcome_) return stop(summaryOutcome_->exitCode, summaryOutcome_->message);
-    if (host_.wantsToQuit()) return stop(0);
+    if (host_.wantsToQuit()) return stop(host_.stoppedFatally() ? GameHost::kFatalExitCode : 0);
     return true;
 }
 

@@ -317,6 +317,67 @@ elif CASE == "same_script_same_run":
         expect(a == b, "the runs part at line %d:\n  %s\n  %s" % (i + 1, a, b))
     expect(len(logs[0]) == len(logs[1]), "%d lines against %d" % (len(logs[0]), len(logs[1])))
 
+elif CASE == "damaged_assets_stop_naming_the_file_or_play_on":
+    # Each kind of packaged file, truncated, garbled, emptied and deleted in a copy of the assets. A file
+    # a screen cannot be built without stops the game with one message naming it and exit code 4 (never
+    # a blank screen); a sound or a text falls back to its default (silence, English or the key) and the
+    # game plays on.
+    tree = os.path.join(WORK, "assets")
+    shutil.rmtree(tree, ignore_errors=True)
+    shutil.copytree(ASSETS, tree)
+    STOP, PLAYS = "stop", "plays"
+    cases = [
+        # file, how the game gets there, the screen it reaches when it plays on, outcome per damage
+        ("levels/menu.json", "menu", "MenuScene", {}),
+        ("medium/menu_1_sheet.plist", "menu", "MenuScene", {}),
+        ("medium/menu_1_sheet.png", "menu", "MenuScene", {}),
+        ("medium/fonts/main_font.fnt", "menu", "MenuScene", {"truncate": PLAYS, "garble": PLAYS}),
+        ("medium/fonts/main_font.png", "menu", "MenuScene", {}),
+        ("particles/starfield_particles.plist", "menu", "MenuScene", {}),
+        ("sounds/music.ogg", "menu", "MenuScene", dict.fromkeys(("truncate", "garble", "empty", "delete"), PLAYS)),
+        ("lang/lang_en.plist", "menu", "MenuScene", dict.fromkeys(("truncate", "garble", "empty", "delete"), PLAYS)),
+        ("medium/game_sheet.png", "run", "LevelOne", {}),
+        # the garbled stretch falls inside its text and still parses: the landscape plays with it
+        ("levels/level_one_0.json", "run", "LevelOne", {"garble": PLAYS}),
+    ]
+
+    def damaged(data, how):
+        if how == "truncate":
+            return data[:len(data) // 2]
+        if how == "garble":
+            middle = bytearray(data)
+            for i in range(len(middle) // 4, min(len(middle), len(middle) // 4 + 64)):
+                middle[i] ^= 0x5A
+            return bytes(middle)
+        return b""
+
+    for rel, flow, screen, outcomes in cases:
+        path = os.path.join(tree, rel)
+        with open(path, "rb") as f:
+            original = f.read()
+        for how in ("truncate", "garble", "empty", "delete"):
+            if how == "delete":
+                os.remove(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(damaged(original, how))
+            fresh_store()
+            where = ["--run", "0,0", "--seconds", "3"] if flow == "run" else ["--seconds", "5"]
+            code, out, err = run("--assets", tree, "--renderer", "null", "--events", *where)
+            with open(path, "wb") as f:
+                f.write(original)
+            label = "%s %s" % (rel, how)
+            shown = [e["scene"] for e in events(out) if "scene" in e]
+            stops = [line for line in err.splitlines() if "reinstall" in line]
+            if outcomes.get(how, STOP) == STOP:
+                expect(code == 4, "%s: the game should stop with exit 4, got %d" % (label, code), err)
+                expect(len(stops) == 1, "%s: one message" % label, err)
+                expect(os.path.basename(rel) in stops[0], "%s: the message names the file" % label, err)
+                expect(screen not in shown, "%s: nothing is shown in place of %s" % (label, screen), out)
+            else:
+                expect(code == 0 and not stops, "%s: the game should play on, exit %d" % (label, code), err)
+                expect(screen in shown, "%s: %s is reached" % (label, screen), out)
+
 else:
     expect(False, "unknown case " + CASE)
 
