@@ -68,7 +68,7 @@ JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_JNIFunctions_setSyncFinish
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_JNIFunctions_addCoins(JNIEnv*, jclass, jint coins) {
     GameManager* gm = GameManager::getSharedGameManager();
-    gm->addCoins(static_cast<uint32_t>(coins));
+    gm->grantCoins(static_cast<uint32_t>(coins));
     gm->setNewTJCoins(static_cast<uint32_t>(coins));
     Json::Value fields(Json::objectValue);
     fields["coins"] = coins;
@@ -77,8 +77,10 @@ JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_JNIFunctions_addCoins(JNIE
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_JNIFunctions_likeRewarded(JNIEnv*, jclass) {
     GameManager* gm = GameManager::getSharedGameManager();
+    GameManager::Step step = gm->beginStep();
     gm->setFBLike();
-    gm->addCoins(kLikeReward);
+    gm->grantCoins(kLikeReward);
+    step.commit();
     gm->setNewCoins(kLikeReward);
     logCallback("likeRewarded");
 }

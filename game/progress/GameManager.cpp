@@ -133,6 +133,14 @@ void GameManager::addCoins(uint32_t amount) {
     writeNumber<uint32_t>("COINS", next);
 }
 
+void GameManager::grantCoins(uint32_t amount) {
+    Step step = beginStep();
+    addCoins(amount);
+    const uint32_t total = a_getOverallCoins();
+    a_updateOverallCoins(total + amount < total ? std::numeric_limits<uint32_t>::max() : total + amount);
+    step.commit();
+}
+
 // --- upgrades ----------------------------------------------------------------------------------------
 
 int GameManager::getEngineLevel(int vehicle) const { return readLevel(vehicle, "engineLevel"); }

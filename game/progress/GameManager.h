@@ -59,6 +59,10 @@ public:
     uint32_t getCoins() const;
     // A grant that would pass 2^32 - 1 stops there.
     void addCoins(uint32_t amount);
+    // A grant from outside a run (the application layer's offers, the like reward): the coins and the
+    // lifetime total they count towards commit together. The lifetime-coins achievements it reaches are
+    // completed by the menu.
+    void grantCoins(uint32_t amount);
 
     // Upgrades: 0 to 15 per vehicle and line; a stored value outside reads as the nearer end.
     int getEngineLevel(int vehicle) const;

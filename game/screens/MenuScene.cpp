@@ -97,6 +97,8 @@ bool MenuScene::init() {
     if (!initPhysics("levels/menu.json")) return false;
     initLevelDrawing();
     if (!initHud()) return false;
+    // A grant whose process ended before its achievements were completed completes them now.
+    updateOverallCoinsAchi(0);
 
     scheduleUpdate();
     runAction(engine::Sequence::create({engine::DelayTime::create(kIntroDelay), call([this] { startVehicles(); })}));
@@ -139,14 +141,15 @@ void MenuScene::update(float dt) {
         progress_->setSyncFinished(false);
         onSyncFinished();
     }
+    // A grant counted towards the lifetime total when it was stored; what is left is its achievements.
     if (const uint32_t coins = progress_->getNewCoins(); coins != 0) {
-        updateOverallCoinsAchi(coins);
+        updateOverallCoinsAchi(0);
         updateCoins();
         progress_->setNewCoins(0);
         progress_->saveToCloud();
     }
     if (const uint32_t coins = progress_->getNewTJCoins(); coins != 0) {
-        updateOverallCoinsAchi(coins);
+        updateOverallCoinsAchi(0);
         updateCoins();
         progress_->setNewTJCoins(0);
         progress_->saveToCloud();

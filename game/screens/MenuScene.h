@@ -145,6 +145,8 @@ public:
     void buyLevel();
     void buyLevelSelector();
     void upgradeVehicle();
+    // Adds amount to the lifetime coins, completing the achievements the total reaches (each with its
+    // reward, which counts too); 0 completes only what the stored total has reached already.
     void updateOverallCoinsAchi(uint32_t amount);
     void updateOverallUpgradesAchi(int total);
 

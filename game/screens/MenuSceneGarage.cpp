@@ -476,7 +476,7 @@ void MenuScene::updateOverallCoinsAchi(uint32_t amount) {
         step.commit();
         return;
     }
-    progress_->a_updateOverallCoins(total);
+    if (amount != 0) progress_->a_updateOverallCoins(total);
 }
 
 void MenuScene::updateOverallUpgradesAchi(int total) {

@@ -155,13 +155,22 @@ TEST_F(AppTest, ApplicationLayerCallbacksSetFlagsAndCreditCoins) {
     EXPECT_FALSE(gm->getIsLoggedIn());
     Java_com_ostrelworks_ridgefall_JNIFunctions_setSyncFinished(nullptr, nullptr);
     EXPECT_TRUE(gm->getSyncFinished());
+    // Each grant is one commit with the lifetime total it counts towards: a process killed before the
+    // menu's next frame keeps both.
+    int commits = 0;
+    engine::KeyValueStore::shared().setCommitListener([&commits] { ++commits; });
     Java_com_ostrelworks_ridgefall_JNIFunctions_addCoins(nullptr, nullptr, 750);
     EXPECT_EQ(gm->getCoins(), 750u);
+    EXPECT_EQ(gm->a_getOverallCoins(), 750u);
+    EXPECT_EQ(commits, 1);
     EXPECT_EQ(gm->getNewTJCoins(), 750u);
     Java_com_ostrelworks_ridgefall_JNIFunctions_likeRewarded(nullptr, nullptr);
     EXPECT_TRUE(gm->getFBLike());
     EXPECT_EQ(gm->getCoins(), 2750u);
+    EXPECT_EQ(gm->a_getOverallCoins(), 2750u);
+    EXPECT_EQ(commits, 2);
     EXPECT_EQ(gm->getNewCoins(), 2000u);
+    engine::KeyValueStore::shared().setCommitListener({});
 }
 
 }  // namespace

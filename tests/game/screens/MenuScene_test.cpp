@@ -109,6 +109,30 @@ TEST_F(MenuTest, TitleToVehicleToLandscapeToUpgradesAndBack) {
     EXPECT_TRUE(m->isTouchEnabled()) << "1 <-> 2 leave input on";
 }
 
+TEST_F(MenuTest, LifetimeCoinsAchievementsOfAGrantArePaidOnTheNextFrameOrAtTheNextStart) {
+    // A grant stored with its lifetime total (the application layer's entry), whose process ended before
+    // the menu paid the achievement it reached: the next menu pays it once.
+    progress().grantCoins(1200);
+    ASSERT_FALSE(progress().getAchievementStatus("a_collect_coins_1000"));
+    MenuScene* m = startMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(progress().getAchievementStatus("a_collect_coins_1000"));
+    const uint32_t reward = progress().getAchievementCoins("a_collect_coins_1000");
+    EXPECT_EQ(progress().getCoins(), 1200u + reward);
+    EXPECT_EQ(progress().a_getOverallCoins(), 1200u + reward);
+    // A grant while the menu runs: paid on its next frame, counted once.
+    const uint32_t before = progress().getCoins();
+    progress().grantCoins(9000);
+    progress().setNewTJCoins(9000);
+    frames(1);
+    EXPECT_TRUE(progress().getAchievementStatus("a_collect_coins_10000"));
+    const uint32_t second = progress().getAchievementCoins("a_collect_coins_10000");
+    EXPECT_EQ(progress().getCoins(), before + 9000u + second);
+    EXPECT_EQ(progress().a_getOverallCoins(), 1200u + reward + 9000u + second);
+    frames(1);
+    EXPECT_EQ(progress().a_getOverallCoins(), 1200u + reward + 9000u + second);
+}
+
 TEST_F(MenuTest, SwipesOfMoreThanThirtyPointsChangeAndThirtyIsATap) {
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
@@ -357,6 +381,8 @@ TEST_F(MenuTest, ALargeGrantCompletesSeveralCoinAchievementsInARow) {
     gm.a_updateOverallCoins(500);
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
+    // As the application layer's entries grant: the coins and their lifetime total in one commit.
+    gm.grantCoins(20000);
     gm.setNewCoins(20000);
     frames(1);
     EXPECT_EQ(gm.getNewCoins(), 0u);
@@ -365,8 +391,9 @@ TEST_F(MenuTest, ALargeGrantCompletesSeveralCoinAchievementsInARow) {
     EXPECT_FALSE(gm.getAchievementStatus("a_collect_coins_100000"));
     const uint32_t rewards = gm.getAchievementCoins("a_collect_coins_1000") + gm.getAchievementCoins("a_collect_coins_10000");
     EXPECT_EQ(gm.a_getOverallCoins(), 500u + 20000u + rewards);
-    EXPECT_EQ(gm.getCoins(), rewards) << "the grant itself is credited by the application layer";
+    EXPECT_EQ(gm.getCoins(), 20000u + rewards);
 
+    gm.grantCoins(10);
     gm.setNewTJCoins(10);
     frames(1);
     EXPECT_EQ(gm.getNewTJCoins(), 0u);
