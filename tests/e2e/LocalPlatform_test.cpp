@@ -9,12 +9,14 @@
 #include "engine/jni/JavaBridge.h"
 #include "game/app/PlatformServices.h"
 #include "game/progress/GameManager.h"
+#include "tests/support/GameStateTest.h"
 
 namespace {
 
-class LocalPlatformTest : public ::testing::Test {
+class LocalPlatformTest : public testsupport::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         path_ = (std::filesystem::temp_directory_path() / ("ridgefall_platform_" + std::to_string(::getpid()) + ".db")).string();
         removeFiles();
         std::string error;
@@ -22,9 +24,7 @@ protected:
         GameManager::getSharedGameManager()->reset();
     }
     void TearDown() override {
-        engine::JavaBridge::clearHandlers();
-        GameManager::freeGameManager();
-        engine::KeyValueStore::closeShared();
+        GameStateTest::TearDown();
         removeFiles();
     }
     void removeFiles() {

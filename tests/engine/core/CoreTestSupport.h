@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the core and input tests: a renderer that records, a layer that logs its lifecycle, and a
-// fixture that gives every test a fresh, empty director with a 1/60 s clock.
+// fixture that gives every test a fresh process's state (an empty director among it) with a 1/60 s clock.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
+#include "tests/support/ProcessStateTest.h"
 
 namespace engine::testing {
 
@@ -77,11 +78,9 @@ inline Scene* sceneWith(Node* layer) {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class DirectorTest : public ::testing::Test {
+class DirectorTest : public testsupport::EngineStateTest {
 protected:
-    void SetUp() override { resetDirector(); }
-    void TearDown() override { resetDirector(); }
-
+    // The director alone, as a test that starts it more than once needs between its runs.
     static void resetDirector() {
         Director& d = Director::getInstance();
         d.end();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/EventLog.h"
+#include "tests/support/ProcessStateTest.h"
 
 using engine::JavaBridge;
 
@@ -18,13 +19,12 @@ namespace {
 
 constexpr const char* kSocial = "com/example/app/SocialManager";
 
-class JavaBridgeWithoutVm : public ::testing::Test {
+class JavaBridgeWithoutVm : public testsupport::EngineStateTest {
 protected:
     void SetUp() override {
+        EngineStateTest::SetUp();
         JavaBridge::setJavaVM(nullptr);
-        JavaBridge::clearHandlers();
     }
-    void TearDown() override { JavaBridge::clearHandlers(); }
 };
 
 TEST_F(JavaBridgeWithoutVm, CallsAreSkippedUnlessAHandlerAnswers) {

@@ -66,17 +66,14 @@ public:
 class PlatformTest : public testing::DirectorTest {
 protected:
     void SetUp() override {
+        DirectorTest::SetUp();
         EventLog::setStream(&events_);
         AudioEngine::setBackendFactory([] { return std::make_unique<NullAudioBackend>(); });
-        resetDirector();
         Director::getInstance().setRenderer(&renderer_);
     }
     void TearDown() override {
         platform_.shutDown();
-        Director::getInstance().setRenderer(nullptr);
-        EventLog::setStream(nullptr);
-        KeyValueStore::openShared(":memory:");
-        resetDirector();
+        DirectorTest::TearDown();
     }
 
     // Started with a scene holding a touch log, a null-backed store and the host's renderer.

@@ -5,14 +5,16 @@
 #include "RenderTestSupport.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/ProcessStateTest.h"
 
 using namespace engine;
 
 namespace {
 
-class BitmapFontTest : public ::testing::Test {
+class BitmapFontTest : public testsupport::EngineStateTest {
 protected:
     void SetUp() override {
+        EngineStateTest::SetUp();
         FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES);
         std::string error;
         font = BitmapFont::load("fonts/test_font.fnt", &error);
@@ -20,9 +22,7 @@ protected:
     }
     void TearDown() override {
         font.reset();
-        BitmapFont::purgeCache();
-        TextureCache::shared().removeAll();
-        FileUtils::getInstance().setAssetRoot("");
+        EngineStateTest::TearDown();
     }
     RefPtr<BitmapFont> font;
 };

@@ -7,21 +7,18 @@
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/ProcessStateTest.h"
 
 using namespace engine;
 
 namespace {
 
-class LabelTest : public ::testing::Test {
+class LabelTest : public testsupport::EngineStateTest {
 protected:
     void SetUp() override {
+        EngineStateTest::SetUp();
         FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES);
         TextureCache::shared().setContentScale(1.f);
-    }
-    void TearDown() override {
-        BitmapFont::purgeCache();
-        TextureCache::shared().removeAll();
-        FileUtils::getInstance().setAssetRoot("");
     }
     static void render(Renderer& r, Node* node) {
         r.beginFrame({0, 0, 128, 128}, {0, 0, 0, 1});

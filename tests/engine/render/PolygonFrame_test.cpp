@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/support/ProcessStateTest.h"
 
 using namespace engine;
 
@@ -60,9 +61,10 @@ const std::string kDiamond = frame("diamond", "{{0,0},{8,16}}", false, "{8,16}",
 const std::string kTurned = frame("turned", "{{16,0},{8,16}}", true, "{12,20}",
                                   mesh("0 1 2 0 2 3", "6 2 10 10 6 18 2 10", "32 4 24 8 16 4 24 0"));
 
-class PolygonFrameTest : public ::testing::Test {
+class PolygonFrameTest : public testsupport::EngineStateTest {
 protected:
     void SetUp() override {
+        EngineStateTest::SetUp();
         TextureCache::shared().setContentScale(1.f);
         texture = sheetTexture();
         PropertyList plist = PropertyList::fromString(sheet(kDiamond + kTurned));
@@ -72,8 +74,8 @@ protected:
         EXPECT_EQ(error, "");
     }
     void TearDown() override {
-        SpriteFrameCache::shared().removeAll();
-        AutoreleasePool::current().drain();
+        texture = nullptr;
+        EngineStateTest::TearDown();
     }
     RefPtr<Texture> texture;
 };

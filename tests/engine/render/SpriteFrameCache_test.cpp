@@ -4,15 +4,18 @@
 
 #include "RenderTestSupport.h"
 #include "engine/io/FileUtils.h"
+#include "tests/support/ProcessStateTest.h"
 
 using namespace engine;
 
 namespace {
 
-class SpriteFrameCacheTest : public ::testing::Test {
+class SpriteFrameCacheTest : public testsupport::EngineStateTest {
 protected:
-    void SetUp() override { FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES); }
-    void TearDown() override { FileUtils::getInstance().setAssetRoot(""); }
+    void SetUp() override {
+        EngineStateTest::SetUp();
+        FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES);
+    }
     TextureCache textures;
     SpriteFrameCache frames{textures};
 };

@@ -8,22 +8,19 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/support/ProcessStateTest.h"
 
 using namespace engine;
 
 namespace {
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public testsupport::EngineStateTest {
 protected:
     void SetUp() override {
+        EngineStateTest::SetUp();
         FileUtils::getInstance().setAssetRoot(RF_RENDER_FIXTURES);
         TextureCache::shared().setContentScale(1.f);
         ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("sheets/sheet.plist"));
-    }
-    void TearDown() override {
-        SpriteFrameCache::shared().removeAll();
-        TextureCache::shared().removeAll();
-        FileUtils::getInstance().setAssetRoot("");
     }
     static void render(Renderer& r, Node* node, float size = 128.f) {
         r.beginFrame({0, 0, size, size}, {0, 0, 0, 1});

@@ -16,6 +16,7 @@
 #include "game/app/EntryPoints.h"
 #include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
+#include "tests/support/GameStateTest.h"
 
 namespace {
 
@@ -23,18 +24,14 @@ using engine::AudioCall;
 using engine::Director;
 using engine::Vec2;
 
-class AppTest : public ::testing::Test {
+class AppTest : public testsupport::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
         audioLog = std::make_shared<engine::AudioCallLog>();
         engine::AudioEngine::setBackendFactory(
             [log = audioLog] { return std::make_unique<engine::NullAudioBackend>(log); });
-    }
-    void TearDown() override {
-        GameManager::freeGameManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
     }
     bool logged(AudioCall::Op op) const {
         return std::any_of(audioLog->begin(), audioLog->end(), [op](const AudioCall& c) { return c.op == op; });

@@ -18,26 +18,53 @@
 namespace leveltest {
 namespace {
 
-using Crediting = LevelTest;
+class Crediting : public LevelTest {
+protected:
+    // A run 120 m in with its first coin picked up; null when the run did not start.
+    TestLevel* runWithACoinAt120m() {
+        TestLevel* run = startRun();
+        if (!run) return nullptr;
+        placeAtDistance(*run->getVehicle(), 120);
+        frames(1);
+        bringToChassis(pickupBody(SimpleLevel::kCoinTag));
+        frames(2);
+        return run;
+    }
+};
 
-TEST_F(Crediting, TheRecordAndCoinsAreCreditedOnceWhenTheSceneLeaves) {
+// Whether the store was restored from the cloud during the run, and what the store holds after it.
+struct CreditCase {
+    const char* name;
+    bool restored;
+    unsigned coins;
+    int record;
+    unsigned overallDistance;
+};
+
+class CreditingOnce : public Crediting, public testing::WithParamInterface<CreditCase> {};
+
+TEST_P(CreditingOnce, WhenTheSceneLeaves) {
+    const CreditCase& c = GetParam();
     progress().addCoins(7);
-    TestLevel* run = startRun();
+    TestLevel* run = runWithACoinAt120m();
     ASSERT_NE(run, nullptr);
-    placeAtDistance(*run->getVehicle(), 120);
-    frames(1);
-    bringToChassis(pickupBody(SimpleLevel::kCoinTag));
-    frames(2);
     ASSERT_EQ(run->getRunCoins(), 5);
     EXPECT_EQ(progress().getCoins(), 7u) << "nothing is credited while the run goes on";
+    progress().setSyncFinished(c.restored);
     leaveRun();
-    EXPECT_EQ(progress().getCoins(), 12u);
-    EXPECT_EQ(progress().getRecord(0), 120);
+    EXPECT_EQ(progress().getCoins(), c.coins);
+    EXPECT_EQ(progress().getRecord(0), c.record);
+    EXPECT_EQ(progress().a_getOverallDistance(), c.overallDistance);
     // The process ending afterwards credits nothing again.
     director.end();
     frames(1);
-    EXPECT_EQ(progress().getCoins(), 12u);
+    EXPECT_EQ(progress().getCoins(), c.coins);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, CreditingOnce,
+                         testing::Values(CreditCase{"Played", false, 12u, 120, 120u},
+                                         CreditCase{"AfterACloudRestore", true, 7u, 0, 0u}),
+                         [](const testing::TestParamInfo<CreditCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Crediting, ARestartedRunKnowsTheRecordTheRunBeforeItJustSet) {
     TestLevel* run = startRun();
@@ -54,21 +81,6 @@ TEST_F(Crediting, ARestartedRunKnowsTheRecordTheRunBeforeItJustSet) {
     seconds(1.2f);
     EXPECT_EQ(progress().getRecord(0), 120);
     EXPECT_EQ(next->getRecord(), 120) << "the new run must not count 120 m as a new record";
-}
-
-TEST_F(Crediting, NothingIsCreditedAfterACloudRestore) {
-    TestLevel* run = startRun();
-    ASSERT_NE(run, nullptr);
-    placeAtDistance(*run->getVehicle(), 120);
-    frames(1);
-    bringToChassis(pickupBody(SimpleLevel::kCoinTag));
-    frames(2);
-    ASSERT_GT(run->getRunCoins(), 0);
-    progress().setSyncFinished(true);
-    leaveRun();
-    EXPECT_EQ(progress().getCoins(), 0u);
-    EXPECT_EQ(progress().getRecord(0), 0);
-    EXPECT_EQ(progress().a_getOverallDistance(), 0u);
 }
 
 TEST_F(Crediting, AchievementsCompletedInTheRunAreToastedPaidAndSaved) {
@@ -113,12 +125,8 @@ TEST_F(Crediting, TheEventLogTellsTheStartTheEndWithItsSummaryAndTheCredit) {
     engine::EventLog::setStream(&log);
     for (bool restored : {false, true}) {
         log.str("");
-        TestLevel* run = startRun();
+        TestLevel* run = runWithACoinAt120m();
         ASSERT_NE(run, nullptr);
-        placeAtDistance(*run->getVehicle(), 120);
-        frames(1);
-        bringToChassis(pickupBody(SimpleLevel::kCoinTag));
-        frames(2);
         run->finishGame();
         seconds(0.6f);
         progress().setSyncFinished(restored);
@@ -142,18 +150,13 @@ TEST_F(Crediting, TheEventLogTellsTheStartTheEndWithItsSummaryAndTheCredit) {
     engine::EventLog::setStream(nullptr);
 }
 
-
 TEST_F(Crediting, ARunWhoseChassisLeavesTheNumbersEndsWithOneWarningAndNoCredit) {
     std::ostringstream log;
     engine::EventLog::setStream(&log);
     for (float broken : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3.0e9f}) {
         log.str("");
-        TestLevel* run = startRun();
+        TestLevel* run = runWithACoinAt120m();
         ASSERT_NE(run, nullptr);
-        placeAtDistance(*run->getVehicle(), 120);
-        frames(1);
-        bringToChassis(pickupBody(SimpleLevel::kCoinTag));
-        frames(2);
         ASSERT_EQ(run->getRunCoins(), 5);
         b2Body* chassis = run->getVehicle()->getBody();
         testing::internal::CaptureStderr();
@@ -189,12 +192,8 @@ TEST_F(Crediting, ARunIsCreditedWholeOrNotAtAllWhereverTheProcessIsKilled) {
     }
     killtest::Journey journey{[this](const std::string& path, const std::function<void()>& boundary) {
         ASSERT_TRUE(engine::KeyValueStore::openShared(path));
-        TestLevel* run = startRun();
+        TestLevel* run = runWithACoinAt120m();
         ASSERT_NE(run, nullptr);
-        placeAtDistance(*run->getVehicle(), 120);
-        frames(1);
-        bringToChassis(pickupBody(SimpleLevel::kCoinTag));
-        frames(2);
         ASSERT_GE(run->getAchievementsCompleted(), 1);
         leaveRun();
         ASSERT_EQ(progress().getRecord(0), 120);

@@ -13,6 +13,7 @@
 #include "engine/render/NullRenderer.h"
 #include "game/level/GroundLayer.h"
 #include "game/scene/b2dJson.h"
+#include "tests/support/GameStateTest.h"
 
 namespace {
 
@@ -36,9 +37,10 @@ std::vector<float> range(float from, float to, float step) {
     return xs;
 }
 
-class GroundLayerTest : public testing::Test {
+class GroundLayerTest : public testsupport::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         const std::string root = RF_ASSETS_DIR;
         ASSERT_TRUE(std::filesystem::exists(root + "/small/ground.png")) << "build the assets target first";
         engine::FileUtils::getInstance().setAssetRoot(root);
@@ -46,7 +48,7 @@ protected:
     }
     void TearDown() override {
         worlds.clear();
-        engine::AutoreleasePool::current().drain();
+        GameStateTest::TearDown();
     }
 
     // Adds the scene's chunk to the layer, keeping its world alive.

@@ -16,14 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Label.h"
 #include "engine/render/SpriteBatch.h"
@@ -34,6 +29,7 @@
 #include "game/progress/LangManager.h"
 #include "game/scene/PhysicSprite.h"
 #include "game/vehicles/Vehicle.h"
+#include "tests/support/GameContentTest.h"
 
 namespace leveltest {
 
@@ -63,37 +59,19 @@ private:
     std::string baseName_;
 };
 
-class LevelTest : public testing::Test {
+class LevelTest : public testsupport::GameContentTest {
 protected:
     void SetUp() override {
-        const std::string root = RF_ASSETS_DIR;
-        ASSERT_TRUE(std::filesystem::is_directory(root + "/levels")) << "build the assets target first";
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(root);
-        engine::FileUtils::getInstance().setSearchPaths({"small"});
-        audioLog = std::make_shared<engine::AudioCallLog>();
-        engine::AudioEngine::setBackendFactory(
-            [log = audioLog] { return std::make_unique<engine::NullAudioBackend>(log); });
-        director.setFrameSize(480.f, 320.f);
-        director.setDesignResolution(480.f, 320.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
-        for (const char* sheet : {"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}) {
-            std::string error;
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
-        }
+        GameContentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("small"));
+        useScreen(480.f, 320.f);
+        ASSERT_NO_FATAL_FAILURE(
+            loadSheets({"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}));
         director.setRenderer(&renderer);
     }
     void TearDown() override {
         level = nullptr;
-        director.setLockstep(false);
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
+        GameContentTest::TearDown();
     }
 
     GameManager& progress() { return *GameManager::getSharedGameManager(); }
@@ -149,9 +127,7 @@ protected:
         pickup->SetTransform(level->getVehicle()->getBody()->GetPosition(), 0.f);
     }
 
-    engine::Director& director = engine::Director::getInstance();
     engine::NullRenderer renderer;
-    std::shared_ptr<engine::AudioCallLog> audioLog;
     engine::RefPtr<TestLevel> level;
 };
 

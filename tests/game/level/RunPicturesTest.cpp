@@ -10,19 +10,11 @@
 #include <set>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "game/app/ScreenPoints.h"
 #include "game/catalogue/LandscapeCatalogue.h"
 #include "game/level/GameScene.h"
@@ -30,52 +22,34 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 #include "game/vehicles/Vehicle.h"
+#include "tests/support/GameContentTest.h"
 
 namespace {
 
 constexpr int kWidthPx = 960;
 constexpr int kHeightPx = 640;
 
-class RunPictures : public testing::Test {
+class RunPictures : public testsupport::GameContentTest {
 protected:
     void SetUp() override {
+        GameContentTest::SetUp();
         gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
         if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
-        engine::FileUtils::getInstance().setSearchPaths({"medium"});
-        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
-        director.setFrameSize(kWidthPx, kHeightPx);
-        director.setDesignResolution(480.f, 320.f);
-        director.setContentScaleFactor(2.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
-        for (const char* sheet : {"game_sheet", "cars_sheet", "menu_1_sheet", "menu_2_sheet", "level_one_1_2_sheet",
-                                  "level_one_3_4_sheet", "level_three_sheet", "level_four_1_2_sheet"}) {
-            std::string error;
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(std::string(sheet) + ".plist", &error))
-                << error;
-        }
+        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("medium"));
+        useScreen(kWidthPx, kHeightPx, 2.f);
+        ASSERT_NO_FATAL_FAILURE(loadSheets({"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist",
+                                            "menu_2_sheet.plist", "level_one_1_2_sheet.plist",
+                                            "level_one_3_4_sheet.plist", "level_three_sheet.plist",
+                                            "level_four_1_2_sheet.plist"}));
         renderer = std::make_unique<engine::GlesRenderer>();
         renderer->setViewport(0, 0, kWidthPx, kHeightPx);
         director.setRenderer(renderer.get());
     }
     void TearDown() override {
-        if (!gl) return;
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
-        engine::SpriteFrameCache::shared().removeAll();
-        engine::TextureCache::shared().removeAll();
-        director.setContentScaleFactor(1.f);
+        GameContentTest::TearDown();
         renderer.reset();
     }
 
-    engine::Director& director = engine::Director::getInstance();
     std::unique_ptr<engine::GlContext> gl;
     std::unique_ptr<engine::GlesRenderer> renderer;
     std::string glError;

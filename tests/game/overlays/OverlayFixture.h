@@ -6,27 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/jni/JavaBridge.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "game/app/PlatformServices.h"
-#include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "tests/support/GameContentTest.h"
 
 namespace overlaytest {
 
@@ -37,23 +30,13 @@ struct PlatformCall {
     std::string argument;
 };
 
-class OverlayTest : public testing::Test {
+class OverlayTest : public testsupport::GameContentTest {
 protected:
     void SetUp() override {
-        const std::string root = RF_ASSETS_DIR;
-        ASSERT_TRUE(std::filesystem::is_directory(root + "/small")) << "build the assets target first";
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(root);
-        engine::FileUtils::getInstance().setSearchPaths({"small"});
-        audioLog = std::make_shared<engine::AudioCallLog>();
-        engine::AudioEngine::setBackendFactory(
-            [log = audioLog] { return std::make_unique<engine::NullAudioBackend>(log); });
-        std::string error;
-        for (const char* sheet : {"game_sheet.plist", "menu_2_sheet.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
-        director.setFrameSize(480.f, 320.f);
-        director.setDesignResolution(480.f, 320.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+        GameContentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("small"));
+        ASSERT_NO_FATAL_FAILURE(loadSheets({"game_sheet.plist", "menu_2_sheet.plist"}));
+        useScreen(480.f, 320.f);
         LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
         gm().setSound(true);
         for (const char* cls : {PlatformServices::kLeaderboardClass, PlatformServices::kSocialClass,
@@ -64,18 +47,6 @@ protected:
                     calls.push_back({method, argument ? *argument : std::string()});
                 });
         director.setRenderer(&renderer);
-    }
-
-    void TearDown() override {
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        engine::JavaBridge::clearHandlers();
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
     }
 
     GameManager& gm() { return *GameManager::getSharedGameManager(); }
@@ -115,9 +86,7 @@ protected:
         return out;
     }
 
-    engine::Director& director = engine::Director::getInstance();
     engine::NullRenderer renderer;
-    std::shared_ptr<engine::AudioCallLog> audioLog;
     std::vector<PlatformCall> calls;
 };
 

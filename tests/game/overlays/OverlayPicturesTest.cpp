@@ -9,13 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/ColorLayer.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Image.h"
@@ -23,8 +18,6 @@
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/AchievementLayer.h"
 #include "game/overlays/EndGameLayer.h"
@@ -33,6 +26,7 @@
 #include "game/overlays/UiLayer.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "tests/support/GameContentTest.h"
 
 namespace {
 
@@ -41,23 +35,15 @@ constexpr int kHeightPx = 640;
 constexpr float kFrame = 1.f / 60.f;
 const engine::Color4B kBackground{96, 140, 176, 255};
 
-class OverlayPictures : public testing::Test {
+class OverlayPictures : public testsupport::GameContentTest {
 protected:
     void SetUp() override {
+        GameContentTest::SetUp();
         gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
         if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
-        engine::FileUtils::getInstance().setSearchPaths({"medium"});
-        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
-        director.setFrameSize(kWidthPx, kHeightPx);
-        director.setDesignResolution(480.f, 320.f);
-        director.setContentScaleFactor(2.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
-        for (const char* sheet : {"game_sheet.plist", "menu_2_sheet.plist"}) {
-            std::string error;
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
-        }
+        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("medium"));
+        useScreen(kWidthPx, kHeightPx, 2.f);
+        ASSERT_NO_FATAL_FAILURE(loadSheets({"game_sheet.plist", "menu_2_sheet.plist"}));
         LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
         GameManager* gm = GameManager::getSharedGameManager();
         gm->addCoins(1200);
@@ -84,18 +70,7 @@ protected:
         hud->showInfo();
     }
     void TearDown() override {
-        if (!gl) return;
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
-        engine::SpriteFrameCache::shared().removeAll();
-        engine::TextureCache::shared().removeAll();
-        director.setContentScaleFactor(1.f);
+        GameContentTest::TearDown();
         renderer.reset();
     }
     void frames(int n) {
@@ -133,7 +108,6 @@ protected:
         hud->updateAirTimeLabel(150);
     }
 
-    engine::Director& director = engine::Director::getInstance();
     std::unique_ptr<engine::GlContext> gl;
     std::unique_ptr<engine::GlesRenderer> renderer;
     std::string glError;

@@ -10,22 +10,18 @@
 #include "engine/io/KeyValueStore.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "tests/support/GameStateTest.h"
 
-class ProgressTest : public ::testing::Test {
+class ProgressTest : public testsupport::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
         engine::FileUtils::getInstance().setAssetRoot(RF_PROGRESS_FIXTURES);
         engine::FileUtils::getInstance().setSearchPaths({});
         audioLog = std::make_shared<engine::AudioCallLog>();
         engine::AudioEngine::setBackendFactory(
             [log = audioLog] { return std::make_unique<engine::NullAudioBackend>(log); });
-    }
-    void TearDown() override {
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
     }
 
     engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }

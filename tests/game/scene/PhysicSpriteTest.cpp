@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "tests/support/ProcessStateTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,10 @@ public:
     int effects = 0;
 };
 
-class PhysicSpriteTest : public testing::Test {
+class PhysicSpriteTest : public testsupport::EngineStateTest {
 protected:
     void SetUp() override {
+        EngineStateTest::SetUp();
         engine::Texture* texture = engine::Texture::createFromPixels(2, 2, std::vector<uint8_t>(16, 255), "test_coin");
         ASSERT_NE(texture, nullptr);
         engine::SpriteFrameCache::shared().addSpriteFrame(engine::SpriteFrame::create(texture), "coin.png");
@@ -30,8 +32,8 @@ protected:
         body = world.CreateBody(&def);
     }
     void TearDown() override {
-        engine::SpriteFrameCache::shared().removeSpriteFrame("coin.png");
-        engine::AutoreleasePool::current().drain();
+        parent = nullptr;
+        EngineStateTest::TearDown();
     }
 
     b2World world{b2Vec2(0.f, -10.f)};

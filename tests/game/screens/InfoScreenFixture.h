@@ -11,16 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/input/InputDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/jni/JavaBridge.h"
 #include "engine/render/MenuItem.h"
 #include "engine/render/NullRenderer.h"
@@ -29,29 +24,19 @@
 #include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "tests/support/GameContentTest.h"
 
 namespace screenstest {
 
 inline constexpr float kFrame = 1.f / 60.f;
 
-class InfoScreenTest : public testing::Test {
+class InfoScreenTest : public testsupport::GameContentTest {
 protected:
     void SetUp() override {
-        const std::string root = RF_ASSETS_DIR;
-        ASSERT_TRUE(std::filesystem::is_directory(root + "/small")) << "build the assets target first";
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(root);
-        engine::FileUtils::getInstance().setSearchPaths({"small"});
-        audioLog = std::make_shared<engine::AudioCallLog>();
-        engine::AudioEngine::setBackendFactory(
-            [log = audioLog] { return std::make_unique<engine::NullAudioBackend>(log); });
-        director.setFrameSize(480.f, 320.f);
-        director.setDesignResolution(480.f, 320.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
-        for (const char* sheet : {"game_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}) {
-            std::string error;
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
-        }
+        GameContentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("small"));
+        useScreen(480.f, 320.f);
+        ASSERT_NO_FATAL_FAILURE(loadSheets({"game_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}));
         director.setRenderer(&renderer);
         menu = engine::Scene::create();
         menuLayer = engine::Layer::create();
@@ -62,15 +47,7 @@ protected:
     void TearDown() override {
         menu = nullptr;
         menuLayer = nullptr;
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        engine::JavaBridge::clearHandlers();
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
+        GameContentTest::TearDown();
     }
 
     GameManager& progress() { return *GameManager::getSharedGameManager(); }
@@ -144,9 +121,7 @@ protected:
         return calls;
     }
 
-    engine::Director& director = engine::Director::getInstance();
     engine::NullRenderer renderer;
-    std::shared_ptr<engine::AudioCallLog> audioLog;
     engine::RefPtr<engine::Scene> menu;
     engine::RefPtr<engine::Layer> menuLayer;
 };

@@ -9,14 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
 #include "engine/render/Label.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -26,44 +21,27 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 #include "game/screens/MenuScene.h"
+#include "tests/support/GameContentTest.h"
 
 namespace menutest {
 
 inline constexpr float kFrame = 1.f / 60.f;
 
-class MenuTest : public testing::Test {
+class MenuTest : public testsupport::GameContentTest {
 protected:
     void SetUp() override {
-        const std::string root = RF_ASSETS_DIR;
-        ASSERT_TRUE(std::filesystem::is_directory(root + "/levels")) << "build the assets target first";
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(root);
-        engine::FileUtils::getInstance().setSearchPaths({"small"});
-        audioLog = std::make_shared<engine::AudioCallLog>();
-        engine::AudioEngine::setBackendFactory(
-            [log = audioLog] { return std::make_unique<engine::NullAudioBackend>(log); });
-        director.setFrameSize(480.f, 320.f);
-        director.setDesignResolution(480.f, 320.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+        GameContentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("small"));
+        useScreen(480.f, 320.f);
         director.setRenderer(&renderer);
     }
     void TearDown() override {
         menu = nullptr;
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
+        GameContentTest::TearDown();
     }
 
     static void loadSheets() {
-        for (const char* sheet : {"cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist", "game_sheet.plist"}) {
-            std::string error;
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
-        }
+        GameContentTest::loadSheets({"cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist", "game_sheet.plist"});
     }
 
     GameManager& progress() { return *GameManager::getSharedGameManager(); }
@@ -127,9 +105,7 @@ protected:
         return n;
     }
 
-    engine::Director& director = engine::Director::getInstance();
     engine::NullRenderer renderer;
-    std::shared_ptr<engine::AudioCallLog> audioLog;
     engine::RefPtr<MenuScene> menu;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The screens drawn through GLES2 offscreen with the real content at twice the point size (a 960 x 640
-// frame), in English, with an in-memory store and silent audio. shoot() saves a frame in the test's
+// frame), in English, with an in-memory store and recorded audio. shoot() saves a frame in the test's
 // folder, and in the folder an environment variable names when it is set (how docs/ pictures are made).
 #include <gtest/gtest.h>
 
@@ -9,21 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/KeyValueStore.h"
-#include "engine/render/BitmapFont.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "game/app/ScreenPoints.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "tests/support/GameContentTest.h"
 
 namespace picturetest {
 
@@ -31,45 +25,21 @@ constexpr int kWidthPx = 960;
 constexpr int kHeightPx = 640;
 constexpr float kFrame = 1.f / 60.f;
 
-// Other tests of the binary leave the small art cached; pictures use the medium art.
-inline void dropCachedArt() {
-    engine::SpriteFrameCache::shared().removeAll();
-    engine::TextureCache::shared().removeAll();
-    engine::BitmapFont::purgeCache();
-}
-
-class PictureTest : public testing::Test {
+class PictureTest : public testsupport::GameContentTest {
 protected:
     void SetUp() override {
+        GameContentTest::SetUp();
         gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
         if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
-        dropCachedArt();
-        ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
-        engine::FileUtils::getInstance().setAssetRoot(RF_ASSETS_DIR);
-        engine::FileUtils::getInstance().setSearchPaths({"medium"});
-        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
-        director.setFrameSize(kWidthPx, kHeightPx);
-        director.setDesignResolution(480.f, 320.f);
-        director.setContentScaleFactor(2.f);
-        ScreenPoints::calculateScreenPoints(director.visibleOrigin(), director.visibleSize());
+        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("medium"));
+        useScreen(kWidthPx, kHeightPx, 2.f);
         LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
         renderer = std::make_unique<engine::GlesRenderer>();
         renderer->setViewport(0, 0, kWidthPx, kHeightPx);
         director.setRenderer(renderer.get());
     }
     void TearDown() override {
-        if (!gl) return;
-        director.end();
-        director.mainLoop(0.f);
-        director.setRenderer(nullptr);
-        GameManager::freeGameManager();
-        LangManager::freeLangManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
-        dropCachedArt();
-        director.setContentScaleFactor(1.f);
-        director.setFrameSize(480.f, 320.f);
+        GameContentTest::TearDown();
         renderer.reset();
     }
     void frames(int n) {
@@ -94,7 +64,6 @@ protected:
         return image.pixel(static_cast<int>(point.x * 2.f), kHeightPx - 1 - static_cast<int>(point.y * 2.f));
     }
 
-    engine::Director& director = engine::Director::getInstance();
     std::unique_ptr<engine::GlContext> gl;
     std::unique_ptr<engine::GlesRenderer> renderer;
     std::string glError;

@@ -22,6 +22,7 @@
 #include "game/progress/GameManager.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/vehicles/VehicleFactory.h"
+#include "tests/support/GameStateTest.h"
 
 namespace vehicletest {
 
@@ -29,9 +30,10 @@ inline constexpr float kStep = 1.f / 60.f;
 inline const char* baseName(int id) { return vehicle_catalogue::kind(id).baseName; }
 inline constexpr uintptr_t kGroundCode = 2;
 
-class VehicleTest : public testing::Test {
+class VehicleTest : public testsupport::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         root = RF_ASSETS_DIR;
         ASSERT_TRUE(std::filesystem::is_directory(root + "/cars")) << "build the assets target first";
         ASSERT_TRUE(engine::KeyValueStore::openShared(":memory:"));
@@ -50,10 +52,7 @@ protected:
         vehicles.clear();
         explosionBatch = nullptr;
         world.reset();
-        GameManager::freeGameManager();
-        engine::AudioEngine::end();
-        engine::AudioEngine::setBackendFactory({});
-        engine::AutoreleasePool::current().drain();
+        GameStateTest::TearDown();
     }
 
     GameManager& progress() { return *GameManager::getSharedGameManager(); }
