@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/audio/AudioFileReader.h"
+#include "engine/audio/internal/AudioFileReader.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/internal/OpenAlBackend.h"
 
 namespace engine {
 

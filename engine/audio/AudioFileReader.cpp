@@ -1,4 +1,4 @@
-#include "engine/audio/AudioFileReader.h"
+#include "engine/audio/internal/AudioFileReader.h"
 
 #include "engine/io/FileUtils.h"
 

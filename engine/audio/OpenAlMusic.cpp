@@ -1,4 +1,4 @@
-#include "engine/audio/OpenAlMusic.h"
+#include "engine/audio/internal/OpenAlMusic.h"
 
 #include <chrono>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "engine/audio/VoicePool.h"
+#include "engine/audio/internal/VoicePool.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/VorbisStream.h"
+#include "engine/audio/internal/VorbisStream.h"
 
 #include <vorbis/vorbisfile.h>
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/io/FolderAssetSource.h"
-#include "engine/io/ZipAssetSource.h"
+#include "engine/io/internal/FolderAssetSource.h"
+#include "engine/io/internal/ZipAssetSource.h"
 
 namespace engine {
 

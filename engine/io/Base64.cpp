@@ -1,4 +1,4 @@
-#include "engine/io/Base64.h"
+#include "engine/io/internal/Base64.h"
 
 #include <array>
 

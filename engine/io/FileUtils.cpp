@@ -5,7 +5,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/io/FolderAssetSource.h"
+#include "engine/io/internal/FolderAssetSource.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/io/FolderAssetSource.h"
+#include "engine/io/internal/FolderAssetSource.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <pugixml.hpp>
 
 #include "engine/io/AssetFailures.h"
-#include "engine/io/Base64.h"
+#include "engine/io/internal/Base64.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/io/ZipAssetSource.h"
+#include "engine/io/internal/ZipAssetSource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

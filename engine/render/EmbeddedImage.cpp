@@ -1,13 +1,13 @@
-#include "engine/render/EmbeddedImage.h"
+#include "engine/render/internal/EmbeddedImage.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "engine/io/Base64.h"
-#include "engine/render/Inflate.h"
-#include "engine/render/TiffImage.h"
+#include "engine/io/internal/Base64.h"
+#include "engine/render/internal/Inflate.h"
+#include "engine/render/internal/TiffImage.h"
 
 namespace engine {
 namespace {

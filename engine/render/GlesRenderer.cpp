@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/render/DrawBatching.h"
+#include "engine/render/internal/DrawBatching.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

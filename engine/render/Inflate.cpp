@@ -1,4 +1,4 @@
-#include "engine/render/Inflate.h"
+#include "engine/render/internal/Inflate.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 #include "engine/render/NullRenderer.h"
 
-#include "engine/render/DrawBatching.h"
+#include "engine/render/internal/DrawBatching.h"
 
 namespace engine {
 

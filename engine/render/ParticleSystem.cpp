@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/io/FileUtils.h"
-#include "engine/render/EmbeddedImage.h"
+#include "engine/render/internal/EmbeddedImage.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/TextureCache.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/SheetGeometry.h"
+#include "engine/render/internal/SheetGeometry.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/SheetGeometry.h"
+#include "engine/render/internal/SheetGeometry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/TiffImage.h"
+#include "engine/render/internal/TiffImage.h"
 
 #include <tiffio.h>
 

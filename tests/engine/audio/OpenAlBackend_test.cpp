@@ -1,6 +1,6 @@
 // Real playback through OpenAL Soft's null output driver: decoding, caching, the voice pool and music
 // streaming run exactly as with a sound card, only nothing is heard.
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/internal/OpenAlBackend.h"
 
 #include <gtest/gtest.h>
 

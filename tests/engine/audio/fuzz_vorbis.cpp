@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/audio/VorbisStream.h"
+#include "engine/audio/internal/VorbisStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto bytes = std::make_shared<engine::AudioBytes>(data, data + size);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/io/FileUtils.h"
-#include "engine/io/ZipAssetSource.h"
+#include "engine/io/internal/ZipAssetSource.h"
 #include "tests/engine/io/TempFolder.h"
 #include "tools/assetzip/ZipWriter.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/io/FileUtils.h"
-#include "engine/io/ZipAssetSource.h"
+#include "engine/io/internal/ZipAssetSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/io/Base64.h"
-#include "engine/render/EmbeddedImage.h"
-#include "engine/render/Inflate.h"
+#include "engine/io/internal/Base64.h"
+#include "engine/render/internal/EmbeddedImage.h"
+#include "engine/render/internal/Inflate.h"
 #include "engine/render/ParticleConfig.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/render/EmbeddedImage.h"
+#include "engine/render/internal/EmbeddedImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Image image;

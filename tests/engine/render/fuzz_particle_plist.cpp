@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/EmbeddedImage.h"
+#include "engine/render/internal/EmbeddedImage.h"
 #include "engine/render/ParticleConfig.h"
 #include "engine/render/ParticleEmitter.h"
 

@@ -1,4 +1,9 @@
 #pragma once
+// Engine-internal, no guarantee: only the engine's own sources and its tests include this, and it may
+// change or go at any time. Game and host code use the room's public headers.
+#ifndef RF_ENGINE_INTERNALS
+#error "engine-internal header: include the room's public headers instead"
+#endif
 // Background music streamed through one OpenAL source: a worker thread keeps a few short buffers queued,
 // decoding the track as it plays, so a long track never sits decoded in memory.
 
@@ -11,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/VorbisStream.h"
+#include "engine/audio/internal/VorbisStream.h"
 
 namespace engine {
 

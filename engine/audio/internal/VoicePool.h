@@ -1,4 +1,9 @@
 #pragma once
+// Engine-internal, no guarantee: only the engine's own sources and its tests include this, and it may
+// change or go at any time. Game and host code use the room's public headers.
+#ifndef RF_ENGINE_INTERNALS
+#error "engine-internal header: include the room's public headers instead"
+#endif
 // A fixed number of voices (sound sources) shared by all effects. Choosing a voice for a new effect:
 // a free one, else one whose sound has finished, else the oldest one that does not loop. Loops are never
 // stolen, so an engine hum survives a burst of coin sounds.

@@ -1,4 +1,9 @@
 #pragma once
+// Engine-internal, no guarantee: only the engine's own sources and its tests include this, and it may
+// change or go at any time. Game and host code use the room's public headers.
+#ifndef RF_ENGINE_INTERNALS
+#error "engine-internal header: include the room's public headers instead"
+#endif
 // Ogg Vorbis decoding from bytes in memory, as 16-bit interleaved PCM. Whole effects are decoded at once
 // (decodeAll); music is read piece by piece so a long track never sits decoded in memory.
 

@@ -1,4 +1,9 @@
 #pragma once
+// Engine-internal, no guarantee: only the engine's own sources and its tests include this, and it may
+// change or go at any time. Game and host code use the room's public headers.
+#ifndef RF_ENGINE_INTERNALS
+#error "engine-internal header: include the room's public headers instead"
+#endif
 // When two consecutive draw commands may go to the GPU as one draw. Both backends use the same rule so
 // that the null backend's draw counts are the GL backend's.
 

@@ -1,4 +1,9 @@
 #pragma once
+// Engine-internal, no guarantee: only the engine's own sources and its tests include this, and it may
+// change or go at any time. Game and host code use the room's public headers.
+#ifndef RF_ENGINE_INTERNALS
+#error "engine-internal header: include the room's public headers instead"
+#endif
 // Sound through OpenAL Soft: effects decoded once per file and kept as buffers, played on a bounded pool
 // of sources; music streamed by OpenAlMusic.
 
@@ -11,9 +16,9 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioFileReader.h"
-#include "engine/audio/OpenAlMusic.h"
-#include "engine/audio/VoicePool.h"
+#include "engine/audio/internal/AudioFileReader.h"
+#include "engine/audio/internal/OpenAlMusic.h"
+#include "engine/audio/internal/VoicePool.h"
 
 namespace engine {
 

@@ -1,4 +1,9 @@
 #pragma once
+// Engine-internal, no guarantee: only the engine's own sources and its tests include this, and it may
+// change or go at any time. Game and host code use the room's public headers.
+#ifndef RF_ENGINE_INTERNALS
+#error "engine-internal header: include the room's public headers instead"
+#endif
 // The picture a particle file carries inline: base64 text of an image that may be gzipped (or a zlib
 // stream) and is a PNG or a TIFF once unpacked.
 
