@@ -150,57 +150,20 @@ public:
     void updateOverallCoinsAchi(uint32_t amount);
     void updateOverallUpgradesAchi(int total);
 
-    // --- what tests and screenshots look at
-    int getState() const { return state_; }
-    int getVehicleIndex() const { return vehicleIndex_; }
-    int getLandscapeIndex() const { return landscapeIndex_; }
-    bool isChangingVehicle() const { return movingToNext_ || movingToPrevious_; }
-    bool isVehicleOwned(int id) const { return ownedVehicles_.test(static_cast<size_t>(id)); }
-    bool isLandscapeOwned(int id) const { return ownedLandscapes_.test(static_cast<size_t>(id)); }
-    int getUpgradeLevel(int vehicle, int line) const { return upgradeLevels_[size_t(vehicle)][size_t(line)]; }
-    int getPendingUpgradeLine() const { return pendingUpgradeLine_; }
-    int getPendingUpgradeCost() const { return pendingUpgradeCost_; }
-    const std::string& getLandscapeName(int id) const { return landscapeNames_[size_t(id)]; }
-    Vehicle* getVehicle(int id) const { return vehicles_[size_t(id)]; }
-    b2World* getWorld() const { return world_.get(); }
-    AchievementLayer* getAchievementLayer() const { return achievementLayer_; }
-    LandscapeStrip* getLandscapeStrip() const { return landscapeStrip_; }
-    engine::Node* getWorldLayer() const { return worldLayer_; }
-    engine::Node* getHudLayer() const { return hudLayer_; }
-    engine::Menu* getMainMenu() const { return mainMenu_; }
-    engine::Menu* getSelectionMenu() const { return selectionMenu_; }
-    engine::Menu* getUpgradeMenu() const { return upgradeMenu_; }
-    engine::MenuItemSprite* getNextArrow() const { return nextArrow_; }
-    engine::MenuItemSprite* getPrevArrow() const { return prevArrow_; }
-    engine::Sprite* getLoginSprite() const { return loginSprite_; }
-    engine::Sprite* getFlagSprite() const { return flagSprite_; }
-    engine::Sprite* getSoundSprite() const { return soundSprite_; }
-    engine::Sprite* getTitleSprite() const { return titleSprite_; }
-    engine::ColorLayer* getTopBar() const { return topBar_; }
-    engine::Label* getHeaderLabel() const { return headerLabel_; }
-    engine::Label* getNameLabel() const { return nameLabel_; }
-    engine::Label* getTapHint() const { return tapHint_; }
-    engine::Label* getFollowLabel() const { return followLabel_; }
-    engine::Label* getCoinLabel() const { return coinLabel_; }
-    engine::Sprite* getCoinIcon() const { return coinIcon_; }
-    engine::Sprite* getLockIcon() const { return lockIcon_; }
-    engine::Sprite* getPickIcon() const { return pickIcon_; }
-    engine::Sprite* getPriceCoinIcon() const { return priceCoinIcon_; }
-    engine::Label* getPriceLabel() const { return priceLabel_; }
-    engine::Label* getRecordLabel() const { return recordLabel_; }
-    engine::Sprite* getStarIcon() const { return starIcon_; }
-    engine::Label* getStarCountLabel() const { return starCountLabel_; }
-    engine::MenuItemSprite* getUpgradeButton(int line) const { return upgradeButtons_[size_t(line)]; }
-    engine::Label* getUpgradeLevelLabel(int line) const { return upgradeLevelLabels_[size_t(line)]; }
-    engine::Label* getUpgradePriceLabel(int line) const { return upgradePriceLabels_[size_t(line)]; }
-    // The dialog opened last by the menu, while it is still on screen.
-    PopUp* getOpenDialog() const;
-
 protected:
     friend struct engine::Creation;
     MenuScene() = default;
 
 private:
+    // Tests read the menu through a probe of their own (tests/game/screens/MenuSceneProbe.h).
+    friend struct MenuSceneProbe;
+
+    bool isChangingVehicle() const { return movingToNext_ || movingToPrevious_; }
+    bool isVehicleOwned(int id) const { return ownedVehicles_.test(static_cast<size_t>(id)); }
+    bool isLandscapeOwned(int id) const { return ownedLandscapes_.test(static_cast<size_t>(id)); }
+    // The dialog opened last by the menu, while it is still on screen.
+    PopUp* getOpenDialog() const;
+
     // Fades, blinks and the header swap, each stopping what the node ran before.
     static void fade(engine::Node* node, uint8_t opacity, float seconds = kFade);
     static void blink(engine::Node* node, uint8_t first, uint8_t second);

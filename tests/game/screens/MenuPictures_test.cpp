@@ -31,6 +31,7 @@
 #include "game/progress/LangManager.h"
 #include "game/screens/MenuScene.h"
 #include "game/screens/SplashScene.h"
+#include "tests/game/screens/MenuSceneProbe.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ TEST_F(MenuPictures, MenuStatesAndAPurchase) {
     ASSERT_NE(scene, nullptr);
     auto* menu = static_cast<MenuScene*>(scene->children().front());
     director.runWithScene(scene);
-    for (int i = 0; i < 60 * 10 && menu->getState() == MenuScene::kIntro; ++i) frames(1);
-    ASSERT_EQ(menu->getState(), MenuScene::kTitle);
+    for (int i = 0; i < 60 * 10 && probe(menu).getState() == MenuScene::kIntro; ++i) frames(1);
+    ASSERT_EQ(probe(menu).getState(), MenuScene::kTitle);
     seconds(1.f);
     shoot("menu-title");
 
@@ -95,25 +96,25 @@ TEST_F(MenuPictures, MenuStatesAndAPurchase) {
 
     tap(showcase);
     seconds(1.2f);
-    ASSERT_EQ(menu->getState(), MenuScene::kLandscapeSelection);
+    ASSERT_EQ(probe(menu).getState(), MenuScene::kLandscapeSelection);
     shoot("menu-landscape");
 
     tap(showcase);
     seconds(1.2f);
-    ASSERT_EQ(menu->getState(), MenuScene::kUpgrades);
+    ASSERT_EQ(probe(menu).getState(), MenuScene::kUpgrades);
     shoot("menu-upgrades");
 
     menu->backCallback(nullptr);
     seconds(1.2f);
     menu->backCallback(nullptr);
     seconds(1.2f);
-    ASSERT_EQ(menu->getState(), MenuScene::kVehicleSelection);
+    ASSERT_EQ(probe(menu).getState(), MenuScene::kVehicleSelection);
     menu->nextCar();
-    for (int i = 0; i < 600 && menu->isChangingVehicle(); ++i) frames(1);
+    for (int i = 0; i < 600 && probe(menu).isChangingVehicle(); ++i) frames(1);
     seconds(0.6f);
     tap(showcase);
     seconds(0.5f);
-    ASSERT_NE(menu->getOpenDialog(), nullptr);
+    ASSERT_NE(probe(menu).getOpenDialog(), nullptr);
     shoot("purchase");
 }
 

@@ -23,7 +23,7 @@ protected:
         seconds(1.1f);
         EXPECT_EQ(director.runningScene(), menu->parent());
         EXPECT_EQ(director.sceneStackSize(), 1u);
-        EXPECT_EQ(menu->getState(), state);
+        EXPECT_EQ(probe(menu).getState(), state);
         EXPECT_TRUE(menu->isTouchEnabled());
         EXPECT_TRUE(menu->isBackKeyEnabled());
     }
@@ -41,17 +41,17 @@ TEST_F(MenuRoundTripTest, CreditsFromTheTitleAndTheOtherScreensFromTheGarageCome
 
     m->playCallback(nullptr);
     seconds(0.6f);
-    ASSERT_EQ(m->getState(), MenuScene::kVehicleSelection);
+    ASSERT_EQ(probe(m).getState(), MenuScene::kVehicleSelection);
     m->nextCallback(nullptr);
     seconds(1.f);
-    const std::string vehicle = m->getNameLabel()->string();
+    const std::string vehicle = probe(m).getNameLabel()->string();
 
     m->achiCallback(nullptr);
     AchiScene* achievements = screenOnShow<AchiScene>();
     ASSERT_NE(achievements, nullptr);
     achievements->backCallback(nullptr);
     expectMenuBackIn(MenuScene::kVehicleSelection);
-    EXPECT_EQ(m->getNameLabel()->string(), vehicle);
+    EXPECT_EQ(probe(m).getNameLabel()->string(), vehicle);
 
     m->driverCallback(nullptr);
     DriverScene* driver = screenOnShow<DriverScene>();
@@ -64,7 +64,7 @@ TEST_F(MenuRoundTripTest, CreditsFromTheTitleAndTheOtherScreensFromTheGarageCome
     ASSERT_NE(shop, nullptr);
     engine::InputDispatcher::shared().backKey();
     expectMenuBackIn(MenuScene::kVehicleSelection);
-    EXPECT_EQ(m->getNameLabel()->string(), vehicle);
+    EXPECT_EQ(probe(m).getNameLabel()->string(), vehicle);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace menutest {
 namespace {
 
-float chassisX(MenuScene* m, int id) { return m->getVehicle(id)->getBody()->GetPosition().x; }
+float chassisX(MenuScene* m, int id) { return probe(m).getVehicle(id)->getBody()->GetPosition().x; }
 float middle() { return ScreenPoints::center.x / world_units::kPointsPerMetre; }
 
 TEST_F(MenuTest, IntroDrivesTheFirstVehicleToTheMiddleThenShowsTheTitle) {
@@ -26,7 +26,7 @@ TEST_F(MenuTest, IntroDrivesTheFirstVehicleToTheMiddleThenShowsTheTitle) {
     EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled()) << "input is on during the intro";
     const float start = chassisX(m, 0);
     ASSERT_LT(start, middle()) << "the showcase scene starts the jeep left of the middle";
-    for (int id = 1; id < MenuScene::kVehicleCount; ++id) EXPECT_FALSE(m->getVehicle(id)->getBody()->IsEnabled()) << id;
+    for (int id = 1; id < MenuScene::kVehicleCount; ++id) EXPECT_FALSE(probe(m).getVehicle(id)->getBody()->IsEnabled()) << id;
 
     seconds(1.5f);
     EXPECT_NEAR(chassisX(m, 0), start, 0.2f) << "nothing drives before the 2 s delay";
@@ -34,78 +34,78 @@ TEST_F(MenuTest, IntroDrivesTheFirstVehicleToTheMiddleThenShowsTheTitle) {
     engine::InputDispatcher::shared().backKey();
     frames(1);
     EXPECT_EQ(clicks(), clicksBefore + 1);
-    EXPECT_EQ(m->getState(), MenuScene::kIntro) << "the back key in the intro only clicks";
-    EXPECT_EQ(m->getOpenDialog(), nullptr);
+    EXPECT_EQ(probe(m).getState(), MenuScene::kIntro) << "the back key in the intro only clicks";
+    EXPECT_EQ(probe(m).getOpenDialog(), nullptr);
 
-    for (int i = 0; i < 600 && m->getState() == MenuScene::kIntro; ++i) frames(1);
-    ASSERT_EQ(m->getState(), MenuScene::kTitle);
+    for (int i = 0; i < 600 && probe(m).getState() == MenuScene::kIntro; ++i) frames(1);
+    ASSERT_EQ(probe(m).getState(), MenuScene::kTitle);
     EXPECT_GE(chassisX(m, 0), middle());
-    EXPECT_FALSE(m->getVehicle(0)->getBody()->IsEnabled()) << "parked vehicles are not simulated";
-    EXPECT_TRUE(m->getMainMenu()->isEnabled());
-    EXPECT_TRUE(m->getMainMenu()->isVisible() && m->getSelectionMenu()->isVisible() && m->getUpgradeMenu()->isVisible());
+    EXPECT_FALSE(probe(m).getVehicle(0)->getBody()->IsEnabled()) << "parked vehicles are not simulated";
+    EXPECT_TRUE(probe(m).getMainMenu()->isEnabled());
+    EXPECT_TRUE(probe(m).getMainMenu()->isVisible() && probe(m).getSelectionMenu()->isVisible() && probe(m).getUpgradeMenu()->isVisible());
     seconds(0.6f);
-    EXPECT_EQ(m->getMainMenu()->opacity(), 255);
-    EXPECT_GT(m->getTitleSprite()->position().y, ScreenPoints::tm.y) << "the title leaves upward";
+    EXPECT_EQ(probe(m).getMainMenu()->opacity(), 255);
+    EXPECT_GT(probe(m).getTitleSprite()->position().y, ScreenPoints::tm.y) << "the title leaves upward";
 }
 
 TEST_F(MenuTest, TitleToVehicleToLandscapeToUpgradesAndBack) {
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
     const float low = 0.2f * ScreenPoints::height;
-    EXPECT_FLOAT_EQ(m->getWorldLayer()->position().y, low);
+    EXPECT_FLOAT_EQ(probe(m).getWorldLayer()->position().y, low);
 
     m->playCallback(nullptr);
     seconds(0.6f);
-    EXPECT_EQ(m->getState(), MenuScene::kVehicleSelection);
-    EXPECT_EQ(m->getHeaderLabel()->string(), phrase("select_vehicle"));
-    EXPECT_EQ(m->getNameLabel()->string(), phrase("vehicle_jeep"));
-    EXPECT_FALSE(m->getMainMenu()->isEnabled());
-    EXPECT_EQ(m->getTopBar()->opacity(), 150);
+    EXPECT_EQ(probe(m).getState(), MenuScene::kVehicleSelection);
+    EXPECT_EQ(probe(m).getHeaderLabel()->string(), phrase("select_vehicle"));
+    EXPECT_EQ(probe(m).getNameLabel()->string(), phrase("vehicle_jeep"));
+    EXPECT_FALSE(probe(m).getMainMenu()->isEnabled());
+    EXPECT_EQ(probe(m).getTopBar()->opacity(), 150);
     // A fresh store: the jeep is owned (pick icon, no price); the previous arrow is hidden at the start.
-    EXPECT_EQ(m->getPickIcon()->opacity(), MenuScene::kPickOpacity);
-    EXPECT_EQ(m->getLockIcon()->opacity(), 0);
-    EXPECT_EQ(m->getPriceLabel()->opacity(), 0);
-    EXPECT_FALSE(m->getPrevArrow()->isEnabled());
-    EXPECT_EQ(m->getPrevArrow()->opacity(), 0);
-    EXPECT_TRUE(m->getNextArrow()->isEnabled());
+    EXPECT_EQ(probe(m).getPickIcon()->opacity(), MenuScene::kPickOpacity);
+    EXPECT_EQ(probe(m).getLockIcon()->opacity(), 0);
+    EXPECT_EQ(probe(m).getPriceLabel()->opacity(), 0);
+    EXPECT_FALSE(probe(m).getPrevArrow()->isEnabled());
+    EXPECT_EQ(probe(m).getPrevArrow()->opacity(), 0);
+    EXPECT_TRUE(probe(m).getNextArrow()->isEnabled());
 
     tapShowcase();
-    EXPECT_EQ(m->getState(), MenuScene::kLandscapeSelection);
+    EXPECT_EQ(probe(m).getState(), MenuScene::kLandscapeSelection);
     EXPECT_FALSE(m->isTouchEnabled()) << "input is off while the header swaps";
     seconds(1.1f);
     EXPECT_TRUE(m->isTouchEnabled());
-    EXPECT_EQ(m->getHeaderLabel()->string(), phrase("select_level"));
-    EXPECT_EQ(m->getNameLabel()->string(), phrase("level_forest"));
-    EXPECT_EQ(m->getRecordLabel()->opacity(), 255);
-    EXPECT_EQ(m->getStarCountLabel()->string(), "0/100");
-    EXPECT_EQ(m->getRecordLabel()->string(), std::string(phrase("record")) + ": 0m");
-    EXPECT_FALSE(m->getPrevArrow()->isEnabled());
+    EXPECT_EQ(probe(m).getHeaderLabel()->string(), phrase("select_level"));
+    EXPECT_EQ(probe(m).getNameLabel()->string(), phrase("level_forest"));
+    EXPECT_EQ(probe(m).getRecordLabel()->opacity(), 255);
+    EXPECT_EQ(probe(m).getStarCountLabel()->string(), "0/100");
+    EXPECT_EQ(probe(m).getRecordLabel()->string(), std::string(phrase("record")) + ": 0m");
+    EXPECT_FALSE(probe(m).getPrevArrow()->isEnabled());
 
     tapShowcase();
-    EXPECT_EQ(m->getState(), MenuScene::kUpgrades);
+    EXPECT_EQ(probe(m).getState(), MenuScene::kUpgrades);
     seconds(1.1f);
-    EXPECT_EQ(m->getHeaderLabel()->string(), phrase("upgrade"));
-    EXPECT_FLOAT_EQ(m->getWorldLayer()->position().y, low + ScreenPoints::height / 2.5f);
-    EXPECT_FLOAT_EQ(m->getHudLayer()->position().y, m->getWorldLayer()->position().y);
-    EXPECT_TRUE(m->getUpgradeMenu()->isEnabled());
-    EXPECT_FALSE(m->getNextArrow()->isEnabled() || m->getPrevArrow()->isEnabled()) << "no arrows in state 4";
-    EXPECT_EQ(m->getUpgradeLevelLabel(0)->string(), "0/15");
-    EXPECT_EQ(m->getUpgradePriceLabel(0)->string(), "400");
-    EXPECT_EQ(m->getUpgradePriceLabel(3)->opacity(), 255);
+    EXPECT_EQ(probe(m).getHeaderLabel()->string(), phrase("upgrade"));
+    EXPECT_FLOAT_EQ(probe(m).getWorldLayer()->position().y, low + ScreenPoints::height / 2.5f);
+    EXPECT_FLOAT_EQ(probe(m).getHudLayer()->position().y, probe(m).getWorldLayer()->position().y);
+    EXPECT_TRUE(probe(m).getUpgradeMenu()->isEnabled());
+    EXPECT_FALSE(probe(m).getNextArrow()->isEnabled() || probe(m).getPrevArrow()->isEnabled()) << "no arrows in state 4";
+    EXPECT_EQ(probe(m).getUpgradeLevelLabel(0)->string(), "0/15");
+    EXPECT_EQ(probe(m).getUpgradePriceLabel(0)->string(), "400");
+    EXPECT_EQ(probe(m).getUpgradePriceLabel(3)->opacity(), 255);
 
     const int expectedStates[] = {MenuScene::kLandscapeSelection, MenuScene::kVehicleSelection, MenuScene::kTitle};
     for (int expected : expectedStates) {
         engine::InputDispatcher::shared().backKey();
         frames(1);
-        EXPECT_EQ(m->getState(), expected);
+        EXPECT_EQ(probe(m).getState(), expected);
         seconds(1.1f);
     }
-    EXPECT_FLOAT_EQ(m->getWorldLayer()->position().y, low);
-    EXPECT_EQ(m->getUpgradeMenu()->opacity(), 0);
-    EXPECT_FALSE(m->getUpgradeMenu()->isEnabled());
-    EXPECT_EQ(m->getSelectionMenu()->opacity(), 0);
-    EXPECT_TRUE(m->getMainMenu()->isEnabled());
-    EXPECT_EQ(m->getMainMenu()->opacity(), 255);
+    EXPECT_FLOAT_EQ(probe(m).getWorldLayer()->position().y, low);
+    EXPECT_EQ(probe(m).getUpgradeMenu()->opacity(), 0);
+    EXPECT_FALSE(probe(m).getUpgradeMenu()->isEnabled());
+    EXPECT_EQ(probe(m).getSelectionMenu()->opacity(), 0);
+    EXPECT_TRUE(probe(m).getMainMenu()->isEnabled());
+    EXPECT_EQ(probe(m).getMainMenu()->opacity(), 255);
     EXPECT_TRUE(m->isTouchEnabled()) << "1 <-> 2 leave input on";
 }
 
@@ -141,47 +141,47 @@ TEST_F(MenuTest, SwipesOfMoreThanThirtyPointsChangeAndThirtyIsATap) {
     const engine::Vec2 start = showcasePoint();
 
     swipe(start, {start.x + 31.f, start.y});
-    EXPECT_EQ(m->getVehicleIndex(), 1);
-    EXPECT_TRUE(m->isChangingVehicle());
-    EXPECT_EQ(m->getNameLabel()->string(), phrase("vehicle_quad"));
-    EXPECT_TRUE(m->getVehicle(0)->getBody()->IsEnabled() && m->getVehicle(1)->getBody()->IsEnabled());
+    EXPECT_EQ(probe(m).getVehicleIndex(), 1);
+    EXPECT_TRUE(probe(m).isChangingVehicle());
+    EXPECT_EQ(probe(m).getNameLabel()->string(), phrase("vehicle_quad"));
+    EXPECT_TRUE(probe(m).getVehicle(0)->getBody()->IsEnabled() && probe(m).getVehicle(1)->getBody()->IsEnabled());
     swipe(start, {start.x + 40.f, start.y});
-    EXPECT_EQ(m->getVehicleIndex(), 1) << "no second change while one is under way";
+    EXPECT_EQ(probe(m).getVehicleIndex(), 1) << "no second change while one is under way";
     swipe(start, start);
-    EXPECT_EQ(m->getOpenDialog(), nullptr) << "no taps during a change";
+    EXPECT_EQ(probe(m).getOpenDialog(), nullptr) << "no taps during a change";
 
-    for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
-    ASSERT_FALSE(m->isChangingVehicle());
+    for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
+    ASSERT_FALSE(probe(m).isChangingVehicle());
     EXPECT_GE(chassisX(m, 1), middle());
     EXPECT_GE(chassisX(m, 0), ScreenPoints::rm.x / world_units::kPointsPerMetre + 5.f);
-    EXPECT_FALSE(m->getVehicle(0)->getBody()->IsEnabled() || m->getVehicle(1)->getBody()->IsEnabled());
-    EXPECT_TRUE(m->getNextArrow()->isEnabled() && m->getPrevArrow()->isEnabled());
-    EXPECT_GT(m->getTapHint()->numberOfRunningActions(), 0u) << "the tap hint blinks again";
+    EXPECT_FALSE(probe(m).getVehicle(0)->getBody()->IsEnabled() || probe(m).getVehicle(1)->getBody()->IsEnabled());
+    EXPECT_TRUE(probe(m).getNextArrow()->isEnabled() && probe(m).getPrevArrow()->isEnabled());
+    EXPECT_GT(probe(m).getTapHint()->numberOfRunningActions(), 0u) << "the tap hint blinks again";
     // The quad is not owned: its lock and price show.
     seconds(0.6f);
-    EXPECT_EQ(m->getLockIcon()->opacity(), 255);
-    EXPECT_EQ(m->getPriceLabel()->string(), "40000");
+    EXPECT_EQ(probe(m).getLockIcon()->opacity(), 255);
+    EXPECT_EQ(probe(m).getPriceLabel()->string(), "40000");
 
     swipe(start, {start.x + 30.f, start.y});
-    EXPECT_EQ(m->getVehicleIndex(), 1) << "30 points is a tap";
+    EXPECT_EQ(probe(m).getVehicleIndex(), 1) << "30 points is a tap";
     EXPECT_NE(dialogText().find("40000"), std::string::npos) << dialogText();
-    m->getOpenDialog()->cancelCallback(nullptr);
+    probe(m).getOpenDialog()->cancelCallback(nullptr);
     seconds(0.3f);
 
     swipe(start, {start.x - 31.f, start.y});
-    EXPECT_EQ(m->getVehicleIndex(), 0);
-    for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+    EXPECT_EQ(probe(m).getVehicleIndex(), 0);
+    for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
     EXPECT_LE(chassisX(m, 0), middle());
-    EXPECT_FALSE(m->getPrevArrow()->isEnabled());
+    EXPECT_FALSE(probe(m).getPrevArrow()->isEnabled());
 
     // A touch that starts on an arrow is no showcase swipe, wherever it ends.
-    const engine::Vec2 arrow = m->getPrevArrow()->position();
+    const engine::Vec2 arrow = probe(m).getPrevArrow()->position();
     engine::InputDispatcher::shared().touches(engine::TouchPhase::Began, {{2, {arrow.x, arrow.y}}});
     frames(1);
     engine::InputDispatcher::shared().touches(engine::TouchPhase::Ended, {{2, {arrow.x + 100.f, arrow.y}}});
     frames(1);
-    EXPECT_EQ(m->getVehicleIndex(), 0);
-    EXPECT_FALSE(m->isChangingVehicle());
+    EXPECT_EQ(probe(m).getVehicleIndex(), 0);
+    EXPECT_FALSE(probe(m).isChangingVehicle());
 }
 
 TEST_F(MenuTest, TheLastVehicleAndLandscapeRefuseTheNextOne) {
@@ -190,39 +190,39 @@ TEST_F(MenuTest, TheLastVehicleAndLandscapeRefuseTheNextOne) {
     m->playCallback(nullptr);
     for (int id = 1; id < MenuScene::kVehicleCount; ++id) {
         m->nextCar();
-        for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+        for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
     }
-    ASSERT_EQ(m->getVehicleIndex(), 7);
+    ASSERT_EQ(probe(m).getVehicleIndex(), 7);
     seconds(0.6f);
-    EXPECT_FALSE(m->getNextArrow()->isEnabled());
-    EXPECT_EQ(m->getNextArrow()->opacity(), 0);
+    EXPECT_FALSE(probe(m).getNextArrow()->isEnabled());
+    EXPECT_EQ(probe(m).getNextArrow()->opacity(), 0);
     swipe(showcasePoint(), {showcasePoint().x + 31.f, showcasePoint().y});
-    EXPECT_EQ(m->getVehicleIndex(), 7);
-    EXPECT_FALSE(m->isChangingVehicle());
-    m->getOpenDialog() ? m->getOpenDialog()->cancelCallback(nullptr) : void();
+    EXPECT_EQ(probe(m).getVehicleIndex(), 7);
+    EXPECT_FALSE(probe(m).isChangingVehicle());
+    probe(m).getOpenDialog() ? probe(m).getOpenDialog()->cancelCallback(nullptr) : void();
     seconds(0.3f);
 
     // The landscapes, from the owned jeep.
     for (int id = 7; id > 0; --id) {
         m->prevCar();
-        for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+        for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
     }
     tapShowcase();
     seconds(1.1f);
-    ASSERT_EQ(m->getState(), MenuScene::kLandscapeSelection);
-    const float stripX = m->getLandscapeStrip()->position().x;
+    ASSERT_EQ(probe(m).getState(), MenuScene::kLandscapeSelection);
+    const float stripX = probe(m).getLandscapeStrip()->position().x;
     for (int id = 1; id < 4; ++id) {
         swipe(showcasePoint(), {showcasePoint().x - 31.f, showcasePoint().y});
-        EXPECT_EQ(m->getLandscapeIndex(), id);
+        EXPECT_EQ(probe(m).getLandscapeIndex(), id);
         seconds(0.7f);
     }
-    EXPECT_FLOAT_EQ(m->getLandscapeStrip()->position().x, stripX - 3 * LandscapeStrip::kPanelWidth);
-    EXPECT_FALSE(m->getNextArrow()->isEnabled());
-    EXPECT_EQ(m->getNameLabel()->string(), phrase("level_mountains"));
-    EXPECT_EQ(m->getPriceLabel()->string(), "120000");
+    EXPECT_FLOAT_EQ(probe(m).getLandscapeStrip()->position().x, stripX - 3 * LandscapeStrip::kPanelWidth);
+    EXPECT_FALSE(probe(m).getNextArrow()->isEnabled());
+    EXPECT_EQ(probe(m).getNameLabel()->string(), phrase("level_mountains"));
+    EXPECT_EQ(probe(m).getPriceLabel()->string(), "120000");
     swipe(showcasePoint(), {showcasePoint().x - 31.f, showcasePoint().y});
-    EXPECT_EQ(m->getLandscapeIndex(), 3);
-    EXPECT_EQ(m->getLandscapeStrip()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(probe(m).getLandscapeIndex(), 3);
+    EXPECT_EQ(probe(m).getLandscapeStrip()->numberOfRunningActions(), 0u);
 }
 
 struct PurchaseCase {
@@ -240,35 +240,35 @@ TEST_P(VehiclePurchase, IsComparedWithTheBalanceOnlyWhenAccepted) {
     ASSERT_NE(m, nullptr);
     m->playCallback(nullptr);
     m->nextCar();
-    for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+    for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
     tapShowcase();
     const std::string expected = std::string(phrase("msg_unlock")) + " \"" + phrase("vehicle_quad") + "\" " +
                                  phrase("msg_for") + " 40000 " + phrase("msg_coins") + "?";
     EXPECT_EQ(dialogText(), expected);
-    EXPECT_FALSE(m->getSelectionMenu()->isEnabled());
+    EXPECT_FALSE(probe(m).getSelectionMenu()->isEnabled());
     acceptDialog();
 
     if (!GetParam().bought) {
         EXPECT_EQ(dialogText(), phrase("msg_not_enough"));
         EXPECT_EQ(gm.getCoins(), GetParam().coins);
         EXPECT_FALSE(gm.isVehicleUnlocked(1));
-        EXPECT_FALSE(m->isVehicleOwned(1));
+        EXPECT_FALSE(probe(m).isVehicleOwned(1));
         return;
     }
-    EXPECT_EQ(m->getOpenDialog(), nullptr);
+    EXPECT_EQ(probe(m).getOpenDialog(), nullptr);
     EXPECT_TRUE(gm.isVehicleUnlocked(1));
-    EXPECT_TRUE(m->isVehicleOwned(1));
+    EXPECT_TRUE(probe(m).isVehicleOwned(1));
     EXPECT_TRUE(gm.getAchievementStatus("a_buy_quad"));
     // The quad's reward counts towards the lifetime coins, which passes 1000 and pays that one too.
     const uint32_t rewards = gm.getAchievementCoins("a_buy_quad") + gm.getAchievementCoins("a_collect_coins_1000");
     EXPECT_TRUE(gm.getAchievementStatus("a_collect_coins_1000"));
     EXPECT_EQ(gm.getCoins(), rewards);
     EXPECT_EQ(gm.a_getOverallCoins(), rewards);
-    EXPECT_EQ(m->getCoinLabel()->string(), std::to_string(rewards));
+    EXPECT_EQ(probe(m).getCoinLabel()->string(), std::to_string(rewards));
     seconds(0.6f);
-    EXPECT_EQ(m->getPickIcon()->opacity(), MenuScene::kPickOpacity);
-    EXPECT_EQ(m->getLockIcon()->opacity(), 0);
-    EXPECT_EQ(m->getAchievementLayer()->queuedKeys() + 1, 2u) << "two toasts: one showing, one queued";
+    EXPECT_EQ(probe(m).getPickIcon()->opacity(), MenuScene::kPickOpacity);
+    EXPECT_EQ(probe(m).getLockIcon()->opacity(), 0);
+    EXPECT_EQ(probe(m).getAchievementLayer()->queuedKeys() + 1, 2u) << "two toasts: one showing, one queued";
 }
 
 INSTANTIATE_TEST_SUITE_P(OneShortAndExact, VehiclePurchase,
@@ -284,7 +284,7 @@ TEST_F(MenuTest, BuyingALandscapeUnlocksItAndPaysItsAchievement) {
     seconds(1.1f);
     m->nextLevel();
     seconds(0.7f);
-    EXPECT_EQ(m->getStarIcon()->opacity(), 0) << "stats hidden on a locked landscape";
+    EXPECT_EQ(probe(m).getStarIcon()->opacity(), 0) << "stats hidden on a locked landscape";
     tapShowcase();
     EXPECT_NE(dialogText().find(phrase("level_city")), std::string::npos);
     acceptDialog();
@@ -293,9 +293,9 @@ TEST_F(MenuTest, BuyingALandscapeUnlocksItAndPaysItsAchievement) {
     EXPECT_EQ(progress().getCoins(), progress().getAchievementCoins("a_unlock_map_2") +
                                          progress().getAchievementCoins("a_collect_coins_1000"));
     seconds(0.6f);
-    EXPECT_EQ(m->getStarIcon()->opacity(), 255);
+    EXPECT_EQ(probe(m).getStarIcon()->opacity(), 255);
     tapShowcase();
-    EXPECT_EQ(m->getState(), MenuScene::kUpgrades);
+    EXPECT_EQ(probe(m).getState(), MenuScene::kUpgrades);
 }
 
 TEST_F(MenuTest, UpgradeFromFourteenToFifteenIsTheLast) {
@@ -305,34 +305,34 @@ TEST_F(MenuTest, UpgradeFromFourteenToFifteenIsTheLast) {
     gm.addCoins(90000 + 50);
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
-    ASSERT_EQ(m->getUpgradeLevel(0, 0), 14);
+    ASSERT_EQ(probe(m).getUpgradeLevel(0, 0), 14);
     m->playCallback(nullptr);
     tapShowcase();
     seconds(1.1f);
     tapShowcase();
     seconds(1.1f);
-    ASSERT_EQ(m->getState(), MenuScene::kUpgrades);
-    EXPECT_EQ(m->getUpgradeLevelLabel(0)->string(), "14/15");
-    EXPECT_EQ(m->getUpgradePriceLabel(0)->string(), "90000");
+    ASSERT_EQ(probe(m).getState(), MenuScene::kUpgrades);
+    EXPECT_EQ(probe(m).getUpgradeLevelLabel(0)->string(), "14/15");
+    EXPECT_EQ(probe(m).getUpgradePriceLabel(0)->string(), "90000");
 
     m->engineCallback(nullptr);
-    EXPECT_EQ(m->getPendingUpgradeCost(), 90000);
+    EXPECT_EQ(probe(m).getPendingUpgradeCost(), 90000);
     EXPECT_EQ(dialogText(), std::string(phrase("upgrade_engine")) + " 90000 " + phrase("msg_coins") + "?");
-    EXPECT_FALSE(m->getUpgradeMenu()->isEnabled());
+    EXPECT_FALSE(probe(m).getUpgradeMenu()->isEnabled());
     acceptDialog();
     EXPECT_EQ(gm.getEngineLevel(0), 15);
-    EXPECT_EQ(m->getUpgradeLevel(0, 0), 15);
+    EXPECT_EQ(probe(m).getUpgradeLevel(0, 0), 15);
     EXPECT_EQ(gm.getCoins(), 50u);
     EXPECT_EQ(gm.a_getOverallUpgrades(), 1);
-    EXPECT_EQ(m->getPendingUpgradeCost(), 0);
-    EXPECT_EQ(m->getUpgradeLevelLabel(0)->string(), "15/15");
-    EXPECT_EQ(m->getUpgradePriceLabel(0)->opacity(), 0);
-    EXPECT_TRUE(m->getUpgradeMenu()->isEnabled());
+    EXPECT_EQ(probe(m).getPendingUpgradeCost(), 0);
+    EXPECT_EQ(probe(m).getUpgradeLevelLabel(0)->string(), "15/15");
+    EXPECT_EQ(probe(m).getUpgradePriceLabel(0)->opacity(), 0);
+    EXPECT_TRUE(probe(m).getUpgradeMenu()->isEnabled());
 
     const size_t clicksBefore = clicks();
     m->engineCallback(nullptr);
     EXPECT_EQ(clicks(), clicksBefore + 1);
-    EXPECT_EQ(m->getOpenDialog(), nullptr) << "a full line only clicks";
+    EXPECT_EQ(probe(m).getOpenDialog(), nullptr) << "a full line only clicks";
 
     // One coin short of the next suspension level: the shop is offered, nothing is taken.
     m->suspCallback(nullptr);
@@ -350,13 +350,13 @@ TEST_F(MenuTest, ADialogOpenedDuringAHeaderSwapKeepsInputOffUntilItGoesThenGives
     seconds(1.1f);
     tapShowcase();  // to the upgrades: the header swaps for a second, input off
     m->engineCallback(nullptr);
-    ASSERT_NE(m->getOpenDialog(), nullptr);
+    ASSERT_NE(probe(m).getOpenDialog(), nullptr);
     seconds(1.5f);
     EXPECT_FALSE(m->isTouchEnabled() || m->isBackKeyEnabled()) << "nothing reaches the menu behind the dialog";
-    m->getOpenDialog()->cancelCallback(nullptr);
+    probe(m).getOpenDialog()->cancelCallback(nullptr);
     seconds(0.3f);
     EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled());
-    EXPECT_TRUE(m->getUpgradeMenu()->isEnabled());
+    EXPECT_TRUE(probe(m).getUpgradeMenu()->isEnabled());
 }
 
 TEST_F(MenuTest, TheFifthLifetimeUpgradeCompletesItsAchievementOnce) {
@@ -403,23 +403,23 @@ TEST_F(MenuTest, ALargeGrantCompletesSeveralCoinAchievementsInARow) {
 TEST_F(MenuTest, ALanguageSwitchRenamesVehiclesLandscapesAndHints) {
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
-    const std::string englishForest = m->getLandscapeName(0);
-    engine::SpriteFrame* englishFlag = m->getFlagSprite()->spriteFrame();
+    const std::string englishForest = probe(m).getLandscapeName(0);
+    engine::SpriteFrame* englishFlag = probe(m).getFlagSprite()->spriteFrame();
     m->flagCallback(nullptr);
     EXPECT_EQ(LangManager::getSharedLangManager()->getLang(), LangManager::LANG_DE);
-    EXPECT_NE(m->getFlagSprite()->spriteFrame(), englishFlag);
-    EXPECT_EQ(m->getVehicle(0)->getName(), phrase("vehicle_jeep"));
-    EXPECT_NE(m->getLandscapeName(0), englishForest);
-    EXPECT_EQ(m->getLandscapeName(0), phrase("level_forest"));
-    EXPECT_EQ(m->getVehicle(7)->getName(), phrase("vehicle_super"));
-    EXPECT_EQ(m->getLandscapeName(3), phrase("level_mountains"));
-    EXPECT_EQ(m->getTapHint()->string(), phrase("tap_to_pick"));
-    EXPECT_EQ(m->getFollowLabel()->string(), phrase("follow"));
+    EXPECT_NE(probe(m).getFlagSprite()->spriteFrame(), englishFlag);
+    EXPECT_EQ(probe(m).getVehicle(0)->getName(), phrase("vehicle_jeep"));
+    EXPECT_NE(probe(m).getLandscapeName(0), englishForest);
+    EXPECT_EQ(probe(m).getLandscapeName(0), phrase("level_forest"));
+    EXPECT_EQ(probe(m).getVehicle(7)->getName(), phrase("vehicle_super"));
+    EXPECT_EQ(probe(m).getLandscapeName(3), phrase("level_mountains"));
+    EXPECT_EQ(probe(m).getTapHint()->string(), phrase("tap_to_pick"));
+    EXPECT_EQ(probe(m).getFollowLabel()->string(), phrase("follow"));
     // Placed again for its new text: centred under the pick icon, clear of the top bar's corner.
-    EXPECT_FLOAT_EQ(m->getTapHint()->position().x, ScreenPoints::center.x);
-    EXPECT_LT(m->getTapHint()->position().y, m->getPickIcon()->position().y);
+    EXPECT_FLOAT_EQ(probe(m).getTapHint()->position().x, ScreenPoints::center.x);
+    EXPECT_LT(probe(m).getTapHint()->position().y, probe(m).getPickIcon()->position().y);
     m->playCallback(nullptr);
-    EXPECT_EQ(m->getNameLabel()->string(), phrase("vehicle_jeep"));
+    EXPECT_EQ(probe(m).getNameLabel()->string(), phrase("vehicle_jeep"));
 }
 
 TEST_F(MenuTest, ACloudRestoreInTheUpgradesEndsAtTheTitleWithItsDialog) {
@@ -430,7 +430,7 @@ TEST_F(MenuTest, ACloudRestoreInTheUpgradesEndsAtTheTitleWithItsDialog) {
     seconds(1.1f);
     tapShowcase();
     seconds(1.1f);
-    ASSERT_EQ(m->getState(), MenuScene::kUpgrades);
+    ASSERT_EQ(probe(m).getState(), MenuScene::kUpgrades);
 
     // The application layer rewrote the store: more coins and an unlocked quad.
     progress().addCoins(777);
@@ -438,33 +438,33 @@ TEST_F(MenuTest, ACloudRestoreInTheUpgradesEndsAtTheTitleWithItsDialog) {
     progress().setSyncFinished(true);
     frames(1);
     EXPECT_FALSE(progress().getSyncFinished());
-    EXPECT_EQ(m->getState(), MenuScene::kTitle);
-    EXPECT_TRUE(m->isVehicleOwned(1));
-    EXPECT_EQ(m->getCoinLabel()->string(), "777");
+    EXPECT_EQ(probe(m).getState(), MenuScene::kTitle);
+    EXPECT_TRUE(probe(m).isVehicleOwned(1));
+    EXPECT_EQ(probe(m).getCoinLabel()->string(), "777");
     ASSERT_NE(m->getChildByTag(MenuScene::kSyncDialogTag), nullptr);
     EXPECT_EQ(dialogText(), phrase("cloud_data_downloaded"));
     seconds(1.5f);
     EXPECT_FALSE(m->isTouchEnabled() || m->isBackKeyEnabled()) << "input stays off while the dialog is open";
-    EXPECT_FALSE(m->getMainMenu()->isEnabled());
-    m->getOpenDialog()->cancelCallback(nullptr);
+    EXPECT_FALSE(probe(m).getMainMenu()->isEnabled());
+    probe(m).getOpenDialog()->cancelCallback(nullptr);
     seconds(0.3f);
     EXPECT_EQ(m->getChildByTag(MenuScene::kSyncDialogTag), nullptr);
     EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled());
-    EXPECT_TRUE(m->getMainMenu()->isEnabled());
-    EXPECT_FLOAT_EQ(m->getWorldLayer()->position().y, 0.2f * ScreenPoints::height);
+    EXPECT_TRUE(probe(m).getMainMenu()->isEnabled());
+    EXPECT_FLOAT_EQ(probe(m).getWorldLayer()->position().y, 0.2f * ScreenPoints::height);
 }
 
 TEST_F(MenuTest, TheLoginImageFollowsTheReportedStateNotThePress) {
     MenuScene* m = startAtTitle();
     ASSERT_NE(m, nullptr);
-    engine::SpriteFrame* loggedOut = m->getLoginSprite()->spriteFrame();
+    engine::SpriteFrame* loggedOut = probe(m).getLoginSprite()->spriteFrame();
     m->fbLogCallback(nullptr);
     EXPECT_EQ(dialogText(), phrase("fb_login"));
     acceptDialog();
-    EXPECT_EQ(m->getLoginSprite()->spriteFrame(), loggedOut);
+    EXPECT_EQ(probe(m).getLoginSprite()->spriteFrame(), loggedOut);
     progress().setLoggedIn(true);
     frames(1);
-    EXPECT_NE(m->getLoginSprite()->spriteFrame(), loggedOut);
+    EXPECT_NE(probe(m).getLoginSprite()->spriteFrame(), loggedOut);
     m->fbLogCallback(nullptr);
     EXPECT_EQ(dialogText(), phrase("fb_logout"));
 }
@@ -475,16 +475,16 @@ TEST_F(MenuTest, QuittingThroughTheDialogEndsTheDirector) {
     engine::InputDispatcher::shared().backKey();
     frames(1);
     EXPECT_EQ(dialogText(), phrase("msg_quit"));
-    EXPECT_FALSE(m->getMainMenu()->isEnabled());
-    m->getOpenDialog()->cancelCallback(nullptr);
+    EXPECT_FALSE(probe(m).getMainMenu()->isEnabled());
+    probe(m).getOpenDialog()->cancelCallback(nullptr);
     seconds(0.3f);
     EXPECT_FALSE(director.hasEnded());
-    EXPECT_TRUE(m->getMainMenu()->isEnabled());
+    EXPECT_TRUE(probe(m).getMainMenu()->isEnabled());
 
     engine::InputDispatcher::shared().backKey();
     frames(1);
     menu = nullptr;  // the director's end destroys the menu, which frees the progress store
-    m->getOpenDialog()->acceptCallback(nullptr);
+    probe(m).getOpenDialog()->acceptCallback(nullptr);
     seconds(0.3f);
     EXPECT_TRUE(director.hasEnded());
     EXPECT_EQ(director.sceneStackSize(), 0u);
@@ -498,16 +498,16 @@ TEST_F(MenuTest, ARunStoresTheChosenVehicleAndLandscape) {
     ASSERT_NE(m, nullptr);
     m->playCallback(nullptr);
     m->nextCar();
-    for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+    for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
     m->nextCar();
-    for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+    for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
     tapShowcase();
     seconds(1.1f);
     m->nextLevel();
     seconds(0.7f);
     tapShowcase();
     seconds(1.1f);
-    ASSERT_EQ(m->getState(), MenuScene::kUpgrades);
+    ASSERT_EQ(probe(m).getState(), MenuScene::kUpgrades);
     m->startGameCallback(nullptr);
     frames(1);
     EXPECT_FALSE(m->isTouchEnabled() || m->isBackKeyEnabled());
@@ -548,9 +548,9 @@ TEST_P(MenuNavigation, PushesTheScreenWithInputOffAndComesBackToTheSameState) {
     director.popSceneWithFade(MenuScene::kScreenFade);
     seconds(1.1f);
     EXPECT_EQ(director.runningScene(), menuScene);
-    EXPECT_EQ(m->getCoinLabel()->string(), "1234");
-    EXPECT_EQ(m->getRecordLabel()->string(), std::string(phrase("record")) + ": 321m");
-    EXPECT_EQ(m->getState(), MenuScene::kVehicleSelection);
+    EXPECT_EQ(probe(m).getCoinLabel()->string(), "1234");
+    EXPECT_EQ(probe(m).getRecordLabel()->string(), std::string(phrase("record")) + ": 321m");
+    EXPECT_EQ(probe(m).getState(), MenuScene::kVehicleSelection);
     EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled());
 }
 
@@ -562,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Navigation{"credits", [](MenuScene& m) { m.infoCallback(nullptr); }},
                     // A tap on the coin counter is a shortcut to the shop.
                     Navigation{"coins", [](MenuScene& m) {
-                                   const engine::Vec2 at = m.getCoinIcon()->position();
+                                   const engine::Vec2 at = probe(&m).getCoinIcon()->position();
                                    engine::InputDispatcher::shared().touches(engine::TouchPhase::Began, {{3, at}});
                                    engine::InputDispatcher::shared().touches(engine::TouchPhase::Ended, {{3, at}});
                                }}),

@@ -21,6 +21,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
 #include "game/screens/MenuScene.h"
+#include "tests/game/screens/MenuSceneProbe.h"
 #include "tests/support/GameContentTest.h"
 
 namespace menutest {
@@ -61,8 +62,8 @@ protected:
     MenuScene* startAtTitle() {
         MenuScene* m = startMenu();
         if (!m) return nullptr;
-        for (int i = 0; i < 60 * 10 && m->getState() == MenuScene::kIntro; ++i) frames(1);
-        EXPECT_EQ(m->getState(), MenuScene::kTitle);
+        for (int i = 0; i < 60 * 10 && probe(m).getState() == MenuScene::kIntro; ++i) frames(1);
+        EXPECT_EQ(probe(m).getState(), MenuScene::kTitle);
         frames(60);
         return m;
     }
@@ -86,13 +87,13 @@ protected:
 
     // Accepts the dialog the menu opened last and lets it slide away and run its action.
     void acceptDialog() {
-        PopUp* dialog = menu->getOpenDialog();
+        PopUp* dialog = probe(menu).getOpenDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->acceptCallback(nullptr);
         seconds(0.3f);
     }
     std::string dialogText() const {
-        PopUp* dialog = menu->getOpenDialog();
+        PopUp* dialog = probe(menu).getOpenDialog();
         return dialog ? dialog->getLabel()->string() : std::string();
     }
     const char* phrase(const char* key) { return LangManager::getSharedLangManager()->getPhrase(key); }

@@ -31,7 +31,7 @@ TEST_F(PurchaseKill, EveryStepIsWholeOrAbsentAfterAKillAtAnyCommit) {
         ASSERT_NE(m, nullptr);
         m->playCallback(nullptr);
         m->nextCar();
-        for (int i = 0; i < 600 && m->isChangingVehicle(); ++i) frames(1);
+        for (int i = 0; i < 600 && probe(m).isChangingVehicle(); ++i) frames(1);
         buyShownItem();
         ASSERT_TRUE(progress().isVehicleUnlocked(1));
         boundary();
@@ -46,7 +46,7 @@ TEST_F(PurchaseKill, EveryStepIsWholeOrAbsentAfterAKillAtAnyCommit) {
 
         tapShowcase();  // on to the upgrades
         seconds(1.1f);
-        ASSERT_EQ(m->getState(), MenuScene::kUpgrades);
+        ASSERT_EQ(probe(m).getState(), MenuScene::kUpgrades);
         for (int upgrade = 1; upgrade <= 5; ++upgrade) {
             m->engineCallback(nullptr);
             acceptDialog();
