@@ -1,7 +1,7 @@
 #pragma once
 // A run in a headless world: the built content (sheets, fonts, cars, texts), an in-memory store, the
 // recording audio backend and the null renderer, with the director driven one 1/60 s frame at a time.
-// TestLevel is a landscape on a small flat chunk (tests/game/level/fixtures/flat_0.json): ground from
+// TestLevel is a landscape on a small flat chunk (flat_0.json, from make_flat_chunks.py): ground from
 // x = -100 m to 1000 m at y = 0, coins at 200 and 210 m, a clock at 300 m, stars 0 to 2 at 400 to 420 m
 // and a bridge plank at 600 m, all far from the jeep's start at 10 m so that tests bring them over.
 // flat_1 ... flat_4 repeat it with stars 20 + 20 (k - 1) onwards and a wall at their start.
