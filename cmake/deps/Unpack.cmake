@@ -90,6 +90,33 @@ function(rf_dep_library target)
   target_compile_options(${target} PRIVATE -w)
 endfunction()
 
+# rf_dep_cmake_build(NAME TARGET LIBRARY [ARGS ...] [LINK ...]): NAME's unpacked source built by its own
+# CMake for our target (RF_DEP_CMAKE_ARGS, over our zlib) with the options ARGS, installed in the build
+# tree, and TARGET the imported static library lib/LIBRARY of that install with its headers, linked with
+# LINK. For libraries whose CMake generates their config headers from checks of the target.
+function(rf_dep_cmake_build name target library)
+  cmake_parse_arguments(ARG "" "" "ARGS;LINK" ${ARGN})
+  include(ExternalProject)
+  rf_dep_unpack(${name} source_dir)
+  set(prefix ${RF_DEPS_WORK_DIR}/${name}-install)
+  file(MAKE_DIRECTORY ${prefix}/include)
+  ExternalProject_Add(rf_dep_${name}_build
+    SOURCE_DIR ${source_dir}
+    BINARY_DIR ${RF_DEPS_WORK_DIR}/${name}-build
+    INSTALL_DIR ${prefix}
+    CMAKE_ARGS ${RF_DEP_CMAKE_ARGS} ${RF_DEP_ZLIB_ARGS} -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR> ${ARG_ARGS}
+    BUILD_BYPRODUCTS ${prefix}/lib/${library}
+    DEPENDS rf_dep_zlib
+    UPDATE_DISCONNECTED ON
+    LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES
+    IMPORTED_LOCATION ${prefix}/lib/${library}
+    INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include
+    INTERFACE_LINK_LIBRARIES "${ARG_LINK}")
+  add_dependencies(${target} rf_dep_${name}_build)
+endfunction()
+
 # Arguments that make an ExternalProject's CMake build for the same target as ours: the same toolchain
 # (an NDK's or emscripten's file, with the NDK's ABI and platform), compilers, flags and generator tool.
 set(RF_DEP_CMAKE_ARGS
