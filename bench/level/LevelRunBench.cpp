@@ -8,7 +8,11 @@
 //    of the frame-by-frame ratio whole frame / step, the worst frame that completes a chunk item (a body
 //    or piece of one, the joints, a pickup), the worst that finishes a chunk (ground and bridge), the
 //    worst that cleans one, the median frame over the 5th and over the 30th kilometre, game seconds per
-//    wall second of the frames, and resident memory at 5 km and at the end;
+//    wall second of the frames, and resident memory at 5 km and at the end; then each frame sorted by
+//    the streaming item it handled (told from the level's state before and after it: the worker's start,
+//    the hand-off, a body, a piece of chain, the joints, a coin, clock, star or plank, the finishing
+//    frame, a frame of cleaning, a pickup taken by the car, other frames while a worker prepares, none),
+//    with the worst and p99 of each against the run's median, and the run's slowest frames by item;
 //  - fly: the landscape flown over high above the ground at 2 m a frame (every chunk streams,
 //    completes and is cleaned on the way): resident memory at the start, after 5 km and at the end, and
 //    the bodies, fixtures and joints the world holds at the end.
@@ -42,6 +46,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/app/ScreenPoints.h"
 #include "game/level/GameScene.h"
@@ -91,8 +96,9 @@ public:
         if (!engine::KeyValueStore::openShared(":memory:")) return false;
         engine::FileUtils::getInstance().setAssetRoot(assets);
         engine::FileUtils::getInstance().setSearchPaths({"small"});
-        engine::AudioEngine::setBackendFactory(
-            [log = std::make_shared<engine::AudioCallLog>()] { return std::make_unique<engine::NullAudioBackend>(log); });
+        // Without a log, as the headless host: a log of every call (the engine's pitch, every frame) grows
+        // and is cut by a quarter now and then, which is the bench's own cost, and its memory.
+        engine::AudioEngine::setBackendFactory([] { return std::make_unique<engine::NullAudioBackend>(); });
         director_.setFrameSize(480.f, 320.f);
         director_.setDesignResolution(480.f, 320.f);
         ScreenPoints::calculateScreenPoints(director_.visibleOrigin(), director_.visibleSize());
@@ -170,6 +176,63 @@ bool chunkBehindCleaned(const SimpleLevel& level) {
     return c > 0 && static_cast<size_t>(c) <= level.getLoaderCount() && level.getLoader(c - 1).chunkCleaned;
 }
 
+// What a frame did to the streamed chunks, told from the level's state before and after it: the item
+// that made a slow frame slow, where there was one.
+struct StreamState {
+    int chunk = 0, bodies = 0, fixtures = 0, joints = 0;
+    std::array<int, 4> pickups{};  // sprites in the batch: coins, clocks, stars, planks
+    bool preparing = false, loading = false, cleaning = false;
+    size_t groundChunks = 0;
+
+    static StreamState of(const SimpleLevel& level) {
+        StreamState s;
+        s.chunk = level.getChunkNumber();
+        const b2World& world = *level.getWorld();
+        s.bodies = world.GetBodyCount();
+        s.joints = world.GetJointCount();
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++s.fixtures;
+        for (const engine::Node* child : level.getSpriteBatch()->children()) {
+            switch (child->tag()) {
+                case SimpleLevel::kCoinTag: ++s.pickups[0]; break;
+                case SimpleLevel::kClockTag: ++s.pickups[1]; break;
+                case SimpleLevel::kStarTag: ++s.pickups[2]; break;
+                case SimpleLevel::kBridgePlankTag: ++s.pickups[3]; break;
+                default: break;
+            }
+        }
+        s.preparing = level.isChunkPreparing();
+        s.loading = level.isChunkLoading();
+        s.cleaning = level.isCleaningChunk();
+        return s;
+    }
+};
+
+const char* const kItems[] = {"none",  "start", "take",   "body",  "piece", "joints",  "coin",
+                              "clock", "star",  "plank",  "finish", "clean", "collect", "other"};
+enum Item {
+    kNone, kStart, kTake, kBody, kPiece, kJoints, kCoin, kClock, kStar, kPlank, kFinish, kClean, kCollect, kOther
+};
+
+Item itemOf(const StreamState& a, const StreamState& b) {
+    if (b.chunk != a.chunk) return kStart;
+    if (a.loading && !b.loading) return kFinish;
+    if (!a.loading && b.loading) return kTake;
+    if (a.cleaning || b.cleaning) return kClean;
+    // The car took a coin, clock or star (its sparkle and sound start).
+    for (size_t i = 0; i < 3; ++i)
+        if (b.pickups[i] < a.pickups[i] && !a.loading) return kCollect;
+    if (!a.loading) return a.preparing ? kOther : kNone;
+    if (b.bodies > a.bodies) return kBody;
+    if (b.joints > a.joints) return kJoints;
+    if (b.fixtures > a.fixtures) return kPiece;
+    for (int i = 0; i < 4; ++i)
+        if (b.pickups[static_cast<size_t>(i)] != a.pickups[static_cast<size_t>(i)]) return static_cast<Item>(kCoin + i);
+    // A star of a repeated file or one collected before: its body goes, no sprite comes.
+    if (b.bodies < a.bodies) return kStar;
+    return kOther;
+}
+
 int driveRun(int levelId, double km, const std::string& assets) {
     Headless host;
     if (!host.open(assets)) return 1;
@@ -184,6 +247,9 @@ int driveRun(int levelId, double km, const std::string& assets) {
     double rss5 = 0.0, wall = 0.0, cpu = 0.0;
     const long frameLimit = static_cast<long>(km * 1000.0 / 5.0 * 60.0);  // 5 m/s on average at least
     long frames = 0;
+    std::array<std::vector<double>, std::size(kItems)> byItem;
+    constexpr size_t kSlowestKept = 8;
+    std::vector<std::pair<double, Item>> slowest;  // a min-heap of the slowest frames
     for (; frames < frameLimit && !level->isFinished(); ++frames) {
         const float x = car.getBody()->GetPosition().x;
         if (x >= goal) break;
@@ -191,6 +257,7 @@ int driveRun(int levelId, double km, const std::string& assets) {
         const bool loading = level->isChunkLoading();
         const bool cleanedBefore = chunkBehindCleaned(*level);
         const int chunkBefore = level->getChunkNumber();
+        const StreamState before = StreamState::of(*level);
         const double cpu0 = threadCpuMicros();
         const Clock::time_point start = Clock::now();
         host.frame();
@@ -200,6 +267,14 @@ int driveRun(int levelId, double km, const std::string& assets) {
         cpu += us;
         frame.push_back(us);
         const double step = static_cast<double>(level->getWorld()->GetProfile().step) * 1000.0;
+        const Item item = itemOf(before, StreamState::of(*level));
+        byItem[item].push_back(us);
+        slowest.push_back({us, item});
+        std::push_heap(slowest.begin(), slowest.end(), std::greater<>());
+        if (slowest.size() > kSlowestKept) {
+            std::pop_heap(slowest.begin(), slowest.end(), std::greater<>());
+            slowest.pop_back();
+        }
         if (step > 0.0) ratio.push_back(wallUs / step);
         if (loading) (level->isChunkLoading() ? completing : finishing).push_back(us);
         if (level->getChunkNumber() == chunkBefore && !cleanedBefore && chunkBehindCleaned(*level))
@@ -224,6 +299,17 @@ int driveRun(int levelId, double km, const std::string& assets) {
                 static_cast<double>(frames) * kFrame / (wall / 1e6), static_cast<double>(frames) * kFrame / (cpu / 1e6),
                 rss5, residentMegabytes(),
                 level->getWorld()->GetBodyCount());
+    // Per item: the worst frame, its multiple of the median, how many frames; then the slowest frames.
+    std::printf("items");
+    for (size_t i = 0; i < byItem.size(); ++i)
+        if (!byItem[i].empty())
+            std::printf(" %s_worst_us=%.1f %s_worst_x=%.1f %s_p99_x=%.2f %s_frames=%zu", kItems[i], worst(byItem[i]),
+                        kItems[i], worst(byItem[i]) / median, kItems[i], percentile(byItem[i], 0.99) / median,
+                        kItems[i], byItem[i].size());
+    std::sort(slowest.begin(), slowest.end(), std::greater<>());
+    std::printf("\nslowest");
+    for (const auto& [us, item] : slowest) std::printf(" %s:%.0f", kItems[item], us);
+    std::printf("\n");
     return 0;
 }
 
@@ -346,8 +432,12 @@ int main(int argc, char** argv) {
                 cpus.empty() ? "" : ", pinned to cpus ", cpus.c_str());
     for (int level : levels) {
         std::vector<std::map<std::string, double>> drives, flights;
+        std::vector<std::string> slowest;
         for (int r = 0; r < repeats; ++r) {
-            drives.push_back(parseFigures(runChild(self, cpus, "drive", level, km, assets)));
+            const std::string out = runChild(self, cpus, "drive", level, km, assets);
+            drives.push_back(parseFigures(out));
+            if (const size_t at = out.find("slowest"); at != std::string::npos)
+                slowest.push_back(out.substr(at, out.find('\n', at) - at));
             flights.push_back(parseFigures(runChild(self, cpus, "fly", level, km, assets)));
         }
         std::printf("%s\n", kLevelNames[level]);
@@ -356,6 +446,13 @@ int main(int argc, char** argv) {
                 "completing_worst_us", "completing_worst_x", "finishing_worst_us", "finishing_worst_x",
                 "cleaning_worst_us", "cleaning_worst_x", "median_km5_us", "median_last_km_us", "last_over_km5",
                 "game_s_per_wall_s", "game_s_per_cpu_s", "rss5_mb", "rss_end_mb", "bodies_end"});
+        std::vector<std::string> itemKeys;
+        for (const char* item : kItems)
+            for (const char* figure : {"_worst_us", "_worst_x", "_p99_x", "_frames"})
+                itemKeys.push_back(std::string(item) + figure);
+        report("frames by streaming item", drives, itemKeys);
+        std::printf("  the slowest frames of each run, item:us\n");
+        for (const std::string& line : slowest) std::printf("    %s\n", line.c_str());
         report("flown over at 2 m a frame", flights,
                {"rss_start_mb", "rss5_mb", "rss_end_mb", "end_over_5km", "bodies", "fixtures", "joints", "loaders"});
     }

@@ -48,7 +48,13 @@ void SimpleLevel::takePreparedChunk() {
 
 void SimpleLevel::completeStreamedChunk() {
     b2dJson& loader = loaders_[static_cast<size_t>(chunkNumber_)];
-    if (!loader.loadFrameByFrame()) return;
+    if (!loader.loadFrameByFrame()) {
+        // The ground takes part from its first piece on, so that each later piece puts its own edges into
+        // the broadphase in its own frame; enabled whole with the drawing, all its edges went in at once.
+        // It lies hundreds of metres ahead and touches nothing that moves until the planks are dressed.
+        if (b2Body* ground = loader.groundBody; ground && !ground->IsEnabled()) ground->SetEnabled(true);
+        return;
+    }
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
     if (!groundDrawn_) {
         groundLayer_->initGroundDrawing(loader, chunkNumber_);

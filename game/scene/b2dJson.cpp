@@ -226,6 +226,41 @@ void b2dJson::holdForFrames(Json::Value worldValue) {
     pendingChains_.clear();
     nextPendingChain_ = 0;
     frameLoadDone_ = false;
+    readHeldPoints();
+}
+
+void b2dJson::readHeldPoints() {
+    heldPoints_.clear();
+    const Json::Value& bodyArray = member(*frameValue_, "body");
+    const Json::ArrayIndex bodyCount = scene_json::countUntilNull(bodyArray);
+    for (Json::ArrayIndex b = 0; b < bodyCount; ++b) {
+        const Json::Value& fixtureArray = member(bodyArray[b], "fixture");
+        const Json::ArrayIndex fixtureCount = scene_json::countUntilNull(fixtureArray);
+        for (Json::ArrayIndex f = 0; f < fixtureCount; ++f) {
+            const Json::Value& fixtureValue = fixtureArray[f];
+            // Only where createFixture takes a chain or loop: a fixture names one shape, first match wins.
+            if (!member(fixtureValue, "circle").isNull() || !member(fixtureValue, "edge").isNull()) continue;
+            const Json::Value& loop = member(fixtureValue, "loop");
+            const bool closed = !loop.isNull();
+            const Json::Value& shape = closed ? loop : member(fixtureValue, "chain");
+            if (shape.isNull()) continue;
+            const Json::Value& vertices = member(shape, "vertices");
+            ReadPoints read;
+            read.points = box2d_checks::withoutCloseNeighbours(
+                scene_json::readFiniteVec2Array(vertices, read.finite), closed);
+            heldPoints_[&vertices] = std::move(read);
+        }
+    }
+}
+
+std::vector<b2Vec2> b2dJson::chainPoints(const Json::Value& vertices, bool closed, bool& finite) {
+    if (auto it = heldPoints_.find(&vertices); it != heldPoints_.end()) {
+        finite = it->second.finite;
+        std::vector<b2Vec2> points = std::move(it->second.points);
+        heldPoints_.erase(it);
+        return points;
+    }
+    return box2d_checks::withoutCloseNeighbours(scene_json::readFiniteVec2Array(vertices, finite), closed);
 }
 
 bool b2dJson::loadFrameByFrame() {
@@ -257,6 +292,7 @@ bool b2dJson::loadFrameByFrame() {
 
 std::shared_ptr<const Json::Value> b2dJson::takeHeldScene() {
     if (!frameByFrame_ || !frameLoadDone_) return nullptr;
+    heldPoints_.clear();
     return std::move(frameValue_);
 }
 
@@ -412,8 +448,7 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         def.shape = &edge;
     } else if (const Json::Value& loop = member(fixtureValue, "loop"); !loop.isNull()) {
         bool finite = false;
-        std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(loop, "vertices"), finite);
-        points = box2d_checks::withoutCloseNeighbours(points, true);
+        std::vector<b2Vec2> points = chainPoints(member(loop, "vertices"), true, finite);
         if (!finite || points.size() < 3) return;
         if (chainPieceEdges_ > 0 && points.size() > static_cast<size_t>(chainPieceEdges_)) {
             // Closed again as an open chain whose ends see each other as ghosts.
@@ -438,8 +473,7 @@ void b2dJson::createFixture(b2Body& body, const Json::Value& fixtureValue) {
         }
     } else if (const Json::Value& open = member(fixtureValue, "chain"); !open.isNull()) {
         bool finite = false;
-        std::vector<b2Vec2> points = scene_json::readFiniteVec2Array(member(open, "vertices"), finite);
-        points = box2d_checks::withoutCloseNeighbours(points, false);
+        std::vector<b2Vec2> points = chainPoints(member(open, "vertices"), false, finite);
         if (!finite || points.size() < 2) return;
         const size_t n = points.size();
         b2Vec2 prev = extendSegment(points[0], points[1]);

@@ -180,6 +180,16 @@ private:
     size_t nextPendingChain_ = 0;
 
     std::shared_ptr<const Json::Value> frameValue_;   // immutable once stored, so copies share it
+    // The points of the held scene's chains and loops, by their "vertices" value, read when the scene is
+    // held (on the thread that prepares it): a ground chain is a thousand points, too many to read in the
+    // frame that creates its body. Each is taken by the fixture that needs it.
+    struct ReadPoints {
+        std::vector<b2Vec2> points;
+        bool finite = false;
+    };
+    std::map<const Json::Value*, ReadPoints> heldPoints_;
+    void readHeldPoints();
+    std::vector<b2Vec2> chainPoints(const Json::Value& vertices, bool closed, bool& finite);
     b2World* frameWorld_ = nullptr;
     Json::ArrayIndex nextBodyIndex_ = 0;
     Json::ArrayIndex nextJointIndex_ = 0;
