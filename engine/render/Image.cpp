@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
@@ -55,6 +56,65 @@ bool Image::decodePng(std::span<const uint8_t> png, Image& out, std::string* err
     out = Image(int(image.width), int(image.height), std::move(pixels));
     out.sourceHadAlpha_ = hadAlpha;
     out.sourceWasGray_ = wasGray;
+    return true;
+}
+
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+}  // namespace
+
+bool Image::checkPng(std::span<const uint8_t> png, int& width, int& height, std::string* error) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) {
+        setError(error, "not a readable PNG: no PNG signature");
+        return false;
+    }
+    bool header = false, data = false;
+    uint32_t w = 0, h = 0;
+    for (size_t at = sizeof kSignature;;) {
+        if (png.size() - at < 12) {
+            setError(error, "not a readable PNG: cut short before its end chunk");
+            return false;
+        }
+        const uint32_t length = bigEndian32(&png[at]);
+        if (length > png.size() - at - 12) {
+            setError(error, "not a readable PNG: a chunk runs past the end of the file");
+            return false;
+        }
+        const uint8_t* type = &png[at + 4];
+        const uint32_t stored = bigEndian32(type + 4 + length);
+        if (uint32_t(crc32(0L, type, 4 + length)) != stored) {
+            setError(error, "not a readable PNG: damaged chunk " + std::string(type, type + 4));
+            return false;
+        }
+        const bool isHeader = std::memcmp(type, "IHDR", 4) == 0;
+        if (isHeader != !header || (isHeader && length != 13)) {
+            setError(error, "not a readable PNG: its header chunk is missing or misplaced");
+            return false;
+        }
+        if (isHeader) {
+            header = true;
+            w = bigEndian32(type + 4);
+            h = bigEndian32(type + 8);
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0) data = true;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    if (!data) {
+        setError(error, "not a readable PNG: no image data");
+        return false;
+    }
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+        setError(error, "PNG size out of range: " + std::to_string(w) + "x" + std::to_string(h));
+        return false;
+    }
+    width = int(w);
+    height = int(h);
     return true;
 }
 

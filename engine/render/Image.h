@@ -16,6 +16,10 @@ public:
     Image(int width, int height, std::vector<uint8_t> rgba);
 
     static bool decodePng(std::span<const uint8_t> png, Image& out, std::string* error = nullptr);
+    // The size of a PNG without decoding it, after checking the file as a whole: the signature, every
+    // chunk's length and checksum, the header first, some image data, the end chunk. It catches a file
+    // that is cut short or damaged anywhere, at a small part of the cost of decoding it.
+    static bool checkPng(std::span<const uint8_t> png, int& width, int& height, std::string* error = nullptr);
     static bool loadPng(const std::string& path, Image& out, std::string* error = nullptr);
     bool encodePng(std::vector<uint8_t>& out, std::string* error = nullptr) const;
     bool savePng(const std::string& path, std::string* error = nullptr) const;

@@ -8,6 +8,7 @@ namespace {
 
 // Starts at 1 so that a texture never uploaded (generation 0) is never taken for a live one.
 uint32_t gContextGeneration = 1;
+bool gPixelsOnDemand = false;
 
 bool readPng(const AssetFile& file, Image& out, std::string* error) {
     std::string why;
@@ -43,6 +44,7 @@ Texture* Texture::createFromFile(const std::string& path, float contentScale, st
 }
 
 Texture* Texture::createFromAsset(const AssetFile& file, float contentScale, std::string* error) {
+    if (gPixelsOnDemand) return createSizedFromAsset(file, contentScale, error);
     Image image;
     if (!readPng(file, image, error)) return nullptr;
     auto* texture = new Texture();
@@ -51,6 +53,32 @@ Texture* Texture::createFromAsset(const AssetFile& file, float contentScale, std
     texture->source_ = file;
     return texture;
 }
+
+Texture* Texture::createSizedFromAsset(const AssetFile& file, float contentScale, std::string* error) {
+    std::string why;
+    const auto bytes = file.read(&why);
+    int width = 0, height = 0;
+    if (bytes && !Image::checkPng(*bytes, width, height, &why)) why = file.describe() + ": " + why;
+    if (!bytes || width == 0) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    if (!(contentScale > 0.f)) {
+        if (error) *error = file.describe() + ": content scale must be positive";
+        return nullptr;
+    }
+    auto* texture = new Texture();
+    texture->name_ = file.describe();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->contentScale_ = contentScale;
+    texture->source_ = file;  // upload() reads the pixels from here
+    return static_cast<Texture*>(texture->autorelease());
+}
+
+void Texture::setPixelsOnDemand(bool onDemand) { gPixelsOnDemand = onDemand; }
+
+bool Texture::pixelsOnDemand() { return gPixelsOnDemand; }
 
 Texture* Texture::createFromPng(std::span<const uint8_t> png, const std::string& name, float contentScale,
                                 std::string* error) {

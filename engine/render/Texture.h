@@ -51,6 +51,12 @@ public:
     static Texture* createFromImage(Image image, const std::string& name, float contentScale = 1.f,
                                     std::string* error = nullptr);
 
+    // Process-wide, off unless a host asks: file-backed textures then read only their size (checking the
+    // file whole, Image::checkPng) and decode their pixels on the first upload. For a host that never
+    // uploads (a null renderer), which otherwise spends a quarter of a short run decoding sheets.
+    static void setPixelsOnDemand(bool onDemand);
+    static bool pixelsOnDemand();
+
     const std::string& name() const { return name_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
@@ -84,8 +90,8 @@ public:
     static void contextLost();
     static uint32_t contextGeneration();
 
-    // Kept pixels as read, straight alpha (empty once a file-backed texture went to the GPU). For tests
-    // and screenshots of sheets.
+    // Kept pixels as read, straight alpha (empty once a file-backed texture went to the GPU, and for one
+    // read with pixels on demand until then). For tests and screenshots of sheets.
     const Image& image() const { return image_; }
 
 private:
@@ -93,6 +99,7 @@ private:
     ~Texture() override;
     bool initFromImage(Image image, const std::string& name, float contentScale, std::string* error);
     void upload();
+    static Texture* createSizedFromAsset(const AssetFile& file, float contentScale, std::string* error);
 
     std::string name_;
     // Where a file-backed texture reads its picture again; absent when made from bytes or pixels, and

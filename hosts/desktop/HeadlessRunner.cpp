@@ -11,6 +11,7 @@
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
 #include "hosts/desktop/RunSession.h"
 
 namespace host {
@@ -45,6 +46,8 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
     }
     auto& director = engine::Director::getInstance();
     director.setRenderer(gles ? static_cast<engine::Renderer*>(gles.get()) : &null);
+    // Without GL no texture is ever uploaded: sheets are checked and sized, never decoded.
+    engine::Texture::setPixelsOnDemand(!gles);
 
     int code = 0;
     {
@@ -72,24 +75,28 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
         if (!session.start(error)) {
             std::cerr << "ridgefall: " << error << "\n";
             director.setRenderer(nullptr);
+            engine::Texture::setPixelsOnDemand(false);
             return 2;
         }
         const double dt = 1.0 / RunSession::kHeadlessFramesPerSecond;
         auto save = [&](const std::string& path, std::string& why) {
             return engine::Screenshot::save(*gles, path, &why);
         };
+        // The thread's CPU clock is a system call: read only when the figures are asked for.
+        auto cpuNow = [&] { return options.stats ? FrameStats::threadCpuMilliseconds() : 0.0; };
         while (session.beginFrame()) {
-            const double cpu0 = FrameStats::threadCpuMilliseconds();
+            const double cpu0 = cpuNow();
             // A frame without a context (a failed remake) is never reached: the script stops first.
             if (gl) gl->bindFramebuffer();
             session.host().frame(dt);  // the GLES renderer flushes each frame it draws
-            const double cpu = FrameStats::threadCpuMilliseconds() - cpu0;
+            const double cpu = cpuNow() - cpu0;
             const size_t draws = drawnWithGl ? gles->drawCalls() : null.drawCalls();
             if (!session.endFrame(dt, cpu, draws, save)) break;
         }
         code = session.finish();
     }
     director.setRenderer(nullptr);
+    engine::Texture::setPixelsOnDemand(false);
     return code;
 }
 

@@ -56,6 +56,76 @@ TEST(Image, EncodeDecodeRoundTripAndGarbageIsRefused) {
     EXPECT_NE(error.find("missing.png"), std::string::npos);
 }
 
+TEST(Image, CheckPngSizesAWholeFileWithoutDecodingAndRefusesADamagedOne) {
+    Image original(3, 2, std::vector<uint8_t>(24, 7));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(original.encodePng(png));
+    int w = 0, h = 0;
+    ASSERT_TRUE(Image::checkPng(png, w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+
+    const size_t idat = 8 + 25;  // signature, then the 25 bytes of the header chunk
+    struct Damage {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Damage> cases = {
+        {"empty", {}},
+        {"cut inside the signature", {png.begin(), png.begin() + 5}},
+        {"cut inside the header", {png.begin(), png.begin() + 20}},
+        {"cut before the end chunk", {png.begin(), png.end() - 12}},
+        {"cut by one byte", {png.begin(), png.end() - 1}},
+    };
+    auto flipped = [&](size_t at) {
+        std::vector<uint8_t> bytes = png;
+        bytes[at] ^= 0x10;
+        return bytes;
+    };
+    cases.push_back({"signature changed", flipped(1)});
+    cases.push_back({"width changed", flipped(8 + 8 + 3)});
+    cases.push_back({"image data changed", flipped(idat + 8 + 2)});
+    std::vector<uint8_t> noHeader(png.begin(), png.begin() + 8);
+    noHeader.insert(noHeader.end(), png.begin() + static_cast<std::ptrdiff_t>(idat), png.end());
+    cases.push_back({"no header chunk", noHeader});
+    std::vector<uint8_t> noData(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(idat));
+    noData.insert(noData.end(), png.end() - 12, png.end());
+    cases.push_back({"no image data", noData});
+    for (const Damage& d : cases) {
+        std::string error;
+        EXPECT_FALSE(Image::checkPng(d.bytes, w, h, &error)) << d.what;
+        EXPECT_FALSE(error.empty()) << d.what;
+    }
+}
+
+TEST(Texture, WithPixelsOnDemandAFileIsCheckedAndSizedButNotDecoded) {
+    struct Restore {
+        ~Restore() { Texture::setPixelsOnDemand(false); }
+    } restore;
+    Texture::setPixelsOnDemand(true);
+    RefPtr<Texture> t = Texture::createFromFile(fixture("sheets/sheet.png"), 2.f);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->pixelSize(), Size(64, 64));
+    EXPECT_EQ(t->contentSize(), Size(32, 32));
+    EXPECT_EQ(t->name(), fixture("sheets/sheet.png"));
+    EXPECT_TRUE(t->image().empty());
+
+    std::ifstream in(fixture("sheets/sheet.png"), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes[bytes.size() / 2] ^= 0x01;
+    const std::string damaged = (std::filesystem::temp_directory_path() / "rf_on_demand_damaged.png").string();
+    std::ofstream(damaged, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string error;
+    EXPECT_EQ(Texture::createFromFile(damaged, 1.f, &error), nullptr);
+    EXPECT_NE(error.find("rf_on_demand_damaged.png"), std::string::npos) << error;
+    std::filesystem::remove(damaged);
+
+    Texture::setPixelsOnDemand(false);
+    RefPtr<Texture> decoded = Texture::createFromFile(fixture("sheets/sheet.png"), 2.f);
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->image().empty());
+}
+
 TEST(Texture, SizesInPixelsAndPointsFollowTheContentScale) {
     RefPtr<Texture> t = Texture::createFromFile(fixture("sheets/sheet.png"), 2.f);
     ASSERT_TRUE(t);
