@@ -37,73 +37,88 @@ bool GroundLayer::takeTextures() {
 }
 
 bool GroundLayer::initGroundDrawing(const b2dJson& loader, int chunk) {
-    if (chunk == 0) {
-        engine::Director::getInstance().setClearColor({0.2f, 0.2f, 0.2f, 0.f});
-        if (!takeTextures()) {
-            chunkFloatCounts_.push_back(0);
-            return false;
-        }
+    while (!addGroundDrawingPart(loader, chunk)) {
     }
-    uint32_t floats = 0;
-    b2Body* ground = loader.groundBody;
-    if (ground && groundTexture_ && surfaceTexture_) {
-        ground->SetEnabled(true);
-        const float tw = groundTexture_->contentSize().width;
-        const float th = groundTexture_->contentSize().height;
-        const float sh = surfaceTexture_->contentSize().height;
-        const float above = kSurfaceAbove * sh;
-        const float below = kSurfaceBelow * sh;
-        const b2Transform& xf = ground->GetTransform();
-        std::vector<b2Fixture*> named;
-        for (int i = 0;; ++i) {
-            named.clear();
-            if (loader.getFixturesByName("level_fixture" + std::to_string(i), named) == 0) break;
-            // A long chain may come in pieces; drawn left to right, each segment once, as one chain. A
-            // two-sided chain also comes run the other way: that winding is the same ground, drawn once.
-            std::vector<std::vector<b2Vec2>> pieces[2];  // by winding: [0] left to right, [1] right to left
-            for (b2Fixture* fixture : named) {
-                fixture->GetUserData().pointer = kGroundCode;
-                if (fixture->GetType() != b2Shape::e_chain) continue;
-                const auto* chain = static_cast<const b2ChainShape*>(fixture->GetShape());
-                if (chain->m_count <= 0) continue;
-                std::vector<b2Vec2> points(chain->m_vertices, chain->m_vertices + chain->m_count);
-                const bool rightToLeft = points.front().x > points.back().x;
-                if (rightToLeft) std::reverse(points.begin(), points.end());
-                for (b2Vec2& p : points) p = kPointsPerMetre * b2Mul(xf, p);
-                pieces[rightToLeft ? 1 : 0].push_back(std::move(points));
-            }
-            std::vector<std::vector<b2Vec2>>& drawn = pieces[1].empty() ? pieces[0] : pieces[1];
-            std::sort(drawn.begin(), drawn.end(),
-                      [](const std::vector<b2Vec2>& a, const std::vector<b2Vec2>& b) { return a.front().x < b.front().x; });
-            for (const std::vector<b2Vec2>& points : drawn) {
-                const size_t n = points.size();
-                floats += static_cast<uint32_t>(n - 1) * 12u;
-                for (size_t k = 0; k + 1 < n; ++k) {
-                    const b2Vec2 a = points[k];
-                    const b2Vec2 b = points[k + 1];
-                    const float soil[12] = {a.x, a.y, a.x, kBottom, b.x, kBottom, b.x, kBottom, b.x, b.y, a.x, a.y};
-                    for (int v = 0; v < 6; ++v) {
-                        groundVertices_.push_back(soil[2 * v]);
-                        groundVertices_.push_back(soil[2 * v + 1]);
-                        groundTexCoords_.push_back(soil[2 * v] / tw);
-                        groundTexCoords_.push_back(soil[2 * v + 1] / th);
-                    }
-                    // The strip's u follows the soil's texture width so that both meshes repeat in step.
-                    const float strip[12] = {a.x, a.y + above, a.x, a.y - below, b.x, b.y - below,
-                                             b.x, b.y - below, b.x, b.y + above, a.x, a.y + above};
-                    const float stripV[6] = {0.f, 1.f, 1.f, 1.f, 0.f, 0.f};
-                    for (int v = 0; v < 6; ++v) {
-                        surfaceVertices_.push_back(strip[2 * v]);
-                        surfaceVertices_.push_back(strip[2 * v + 1]);
-                        surfaceTexCoords_.push_back(strip[2 * v] / tw);
-                        surfaceTexCoords_.push_back(stripV[v]);
-                    }
-                }
-            }
-        }
-    }
-    chunkFloatCounts_.push_back(floats);
     return groundTexture_ && surfaceTexture_;
+}
+
+bool GroundLayer::addGroundDrawingPart(const b2dJson& loader, int chunk) {
+    if (nextChain_ == 0) {
+        pendingFloats_ = 0;
+        if (chunk == 0) {
+            engine::Director::getInstance().setClearColor({0.2f, 0.2f, 0.2f, 0.f});
+            if (!takeTextures()) {
+                chunkFloatCounts_.push_back(0);
+                return true;
+            }
+        }
+    }
+    b2Body* ground = loader.groundBody;
+    if (ground && groundTexture_ && surfaceTexture_) ground->SetEnabled(true);
+    // The call that draws the last chain ends the chunk, so a ground of one chain is drawn in one call.
+    std::vector<b2Fixture*> next;
+    if (!ground || !groundTexture_ || !surfaceTexture_ || !appendNamedChain(loader, *ground, nextChain_) ||
+        loader.getFixturesByName("level_fixture" + std::to_string(nextChain_ + 1), next) == 0) {
+        chunkFloatCounts_.push_back(pendingFloats_);
+        nextChain_ = 0;
+        return true;
+    }
+    ++nextChain_;
+    return false;
+}
+
+bool GroundLayer::appendNamedChain(const b2dJson& loader, b2Body& ground, int index) {
+    std::vector<b2Fixture*> named;
+    if (loader.getFixturesByName("level_fixture" + std::to_string(index), named) == 0) return false;
+    const float tw = groundTexture_->contentSize().width;
+    const float th = groundTexture_->contentSize().height;
+    const float sh = surfaceTexture_->contentSize().height;
+    const float above = kSurfaceAbove * sh;
+    const float below = kSurfaceBelow * sh;
+    const b2Transform& xf = ground.GetTransform();
+    // A long chain may come in pieces; drawn left to right, each segment once, as one chain. A two-sided
+    // chain also comes run the other way: that winding is the same ground, drawn once.
+    std::vector<std::vector<b2Vec2>> pieces[2];  // by winding: [0] left to right, [1] right to left
+    for (b2Fixture* fixture : named) {
+        fixture->GetUserData().pointer = kGroundCode;
+        if (fixture->GetType() != b2Shape::e_chain) continue;
+        const auto* chain = static_cast<const b2ChainShape*>(fixture->GetShape());
+        if (chain->m_count <= 0) continue;
+        std::vector<b2Vec2> points(chain->m_vertices, chain->m_vertices + chain->m_count);
+        const bool rightToLeft = points.front().x > points.back().x;
+        if (rightToLeft) std::reverse(points.begin(), points.end());
+        for (b2Vec2& p : points) p = kPointsPerMetre * b2Mul(xf, p);
+        pieces[rightToLeft ? 1 : 0].push_back(std::move(points));
+    }
+    std::vector<std::vector<b2Vec2>>& drawn = pieces[1].empty() ? pieces[0] : pieces[1];
+    std::sort(drawn.begin(), drawn.end(),
+              [](const std::vector<b2Vec2>& a, const std::vector<b2Vec2>& b) { return a.front().x < b.front().x; });
+    for (const std::vector<b2Vec2>& points : drawn) {
+        const size_t n = points.size();
+        pendingFloats_ += static_cast<uint32_t>(n - 1) * 12u;
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const b2Vec2 a = points[k];
+            const b2Vec2 b = points[k + 1];
+            const float soil[12] = {a.x, a.y, a.x, kBottom, b.x, kBottom, b.x, kBottom, b.x, b.y, a.x, a.y};
+            for (int v = 0; v < 6; ++v) {
+                groundVertices_.push_back(soil[2 * v]);
+                groundVertices_.push_back(soil[2 * v + 1]);
+                groundTexCoords_.push_back(soil[2 * v] / tw);
+                groundTexCoords_.push_back(soil[2 * v + 1] / th);
+            }
+            // The strip's u follows the soil's texture width so that both meshes repeat in step.
+            const float strip[12] = {a.x, a.y + above, a.x, a.y - below, b.x, b.y - below,
+                                     b.x, b.y - below, b.x, b.y + above, a.x, a.y + above};
+            const float stripV[6] = {0.f, 1.f, 1.f, 1.f, 0.f, 0.f};
+            for (int v = 0; v < 6; ++v) {
+                surfaceVertices_.push_back(strip[2 * v]);
+                surfaceVertices_.push_back(strip[2 * v + 1]);
+                surfaceTexCoords_.push_back(strip[2 * v] / tw);
+                surfaceTexCoords_.push_back(stripV[v]);
+            }
+        }
+    }
+    return true;
 }
 
 void GroundLayer::prepareClean(int chunk) {

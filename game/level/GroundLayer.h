@@ -14,6 +14,7 @@
 namespace engine {
 class Texture;
 }
+class b2Body;
 class b2dJson;
 
 class GroundLayer : public engine::Layer {
@@ -35,6 +36,10 @@ public:
     // Appends the chunk's meshes. Chunk 0 comes first and also takes the layer's two images from the texture
     // cache; false when they are missing (the layer then draws nothing).
     bool initGroundDrawing(const b2dJson& loader, int chunk);
+    // The same, a part a call: each call appends one named chain of the chunk's ground (a streamed chunk
+    // draws one a frame); true on the call that finds no further chain and counts the chunk. The chunk
+    // lies far ahead, so the partly built drawing is never in the drawn window.
+    bool addGroundDrawingPart(const b2dJson& loader, int chunk);
     void setCarPos(float metres) { carPos_ = metres; }
     // The next draw drops the chunk's triangles, which are the oldest ones held.
     void prepareClean(int chunk);
@@ -63,6 +68,8 @@ protected:
 
 private:
     bool takeTextures();
+    // Appends the drawing of the chain fixtures named "level_fixture" + index; false when there are none.
+    bool appendNamedChain(const b2dJson& loader, b2Body& ground, int index);
 
     std::string groundImage_;
     std::string surfaceImage_;
@@ -76,4 +83,6 @@ private:
     engine::RefPtr<engine::Texture> groundTexture_;
     engine::RefPtr<engine::Texture> surfaceTexture_;
     int cleanCount_ = 0;
+    int nextChain_ = 0;            // of the chunk being drawn part by part
+    uint32_t pendingFloats_ = 0;  // its floats so far
 };

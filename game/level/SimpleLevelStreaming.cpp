@@ -56,11 +56,9 @@ void SimpleLevel::completeStreamedChunk() {
         return;
     }
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
-    if (!groundDrawn_) {
-        groundLayer_->initGroundDrawing(loader, chunkNumber_);
-        groundDrawn_ = true;
-    }
-    // The planks one a frame, the first with the ground, as the pickups before them.
+    // The ground drawing one named chain a frame (some 240 segments each), the planks one a frame, the
+    // first with the last chain, as the pickups before them.
+    if (!groundDrawn_ && !(groundDrawn_ = groundLayer_->addGroundDrawingPart(loader, chunkNumber_))) return;
     if (!initBridgeForRepeat()) return;
     // The chunk keeps its loader and tables, not the parsed copy (some 80 MB over 100 km), which the
     // next worker frees: freeing it here took most of this frame.
