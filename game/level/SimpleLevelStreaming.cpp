@@ -48,13 +48,7 @@ void SimpleLevel::takePreparedChunk() {
 
 void SimpleLevel::completeStreamedChunk() {
     b2dJson& loader = loaders_[static_cast<size_t>(chunkNumber_)];
-    if (!loader.loadFrameByFrame()) {
-        // The ground takes part from its first piece on, so that each later piece puts its own edges into
-        // the broadphase in its own frame; enabled whole with the drawing, all its edges went in at once.
-        // It lies hundreds of metres ahead and touches nothing that moves until the planks are dressed.
-        if (b2Body* ground = loader.groundBody; ground && !ground->IsEnabled()) ground->SetEnabled(true);
-        return;
-    }
+    if (!loader.loadFrameByFrame()) return;
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
     // The ground drawing one named chain a frame (some 240 segments each), the planks one a frame, the
     // first with the last chain, as the pickups before them.
