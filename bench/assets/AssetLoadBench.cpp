@@ -95,8 +95,9 @@ class Headless {
 public:
     Headless() {
         engine::KeyValueStore::openShared(":memory:");
-        engine::AudioEngine::setBackendFactory(
-            [log = std::make_shared<engine::AudioCallLog>()] { return std::make_unique<engine::NullAudioBackend>(log); });
+        engine::AudioEngine::setBackendFactory([log = std::make_shared<engine::AudioCallLog>()] {
+            return std::make_unique<engine::NullAudioBackend>(log);
+        });
         director_.setFrameSize(960.f, 640.f);
         director_.setDesignResolution(480.f, 320.f);
         director_.setContentScaleFactor(2.f);

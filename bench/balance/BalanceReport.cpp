@@ -128,7 +128,8 @@ struct Sweep {
     std::vector<RunSetup> setups;
     std::vector<RunResult> results;
     const RunResult& at(int bot, int vehicle, int landscape, int set) const {
-        return results[size_t(((bot * balance::kVehicleCount + vehicle) * balance::kLandscapeCount + landscape) * 3 + set)];
+        return results[size_t(((bot * balance::kVehicleCount + vehicle) * balance::kLandscapeCount + landscape) * 3 +
+                              set)];
     }
 };
 
@@ -276,7 +277,8 @@ std::vector<std::pair<long, std::string>> shop() {
     for (int l = 1; l < landscape_catalogue::kKindCount; ++l)
         items.emplace_back(landscape_catalogue::kind(l).price, std::string("landscape ") + balance::landscapeName(l));
     for (int v = 1; v < vehicle_catalogue::kKindCount; ++v)
-        items.emplace_back(vehicle_catalogue::kind(v).price, std::string("vehicle ") + vehicle_catalogue::kind(v).baseName);
+        items.emplace_back(vehicle_catalogue::kind(v).price,
+                           std::string("vehicle ") + vehicle_catalogue::kind(v).baseName);
     for (int v = 0; v < balance::kVehicleCount; ++v)
         for (int line = 0; line < garage::kUpgradeLines; ++line)
             for (int level = 0; level < garage::kMaxUpgradeLevel; ++level)
@@ -302,7 +304,7 @@ long shopTotal() {
 struct Economy {
     int runsToFirstVehicle = -1;  // a beginner's career: human-like runs of the free jeep on the forest
     int runsToFirstLandscape = -1;
-    double midCoins = 0;          // a mid-career run: the human driver, every kind and landscape, upgrades at 5
+    double midCoins = 0;  // a mid-career run: the human driver, every kind and landscape, upgrades at 5
     long shopTotal = 0;
     long runsForShop = 0;
 };
@@ -364,13 +366,16 @@ Economy economy(std::ostream& o, const Sweep& s, const std::string& assets) {
          "store, nothing spent: coins after each run.\n\n| run | coins |\n|---|---|\n";
     for (size_t k = 0; k < saved.size(); ++k) {
         if (k < 12 || (k + 1) % 5 == 0) o << "| " << k + 1 << " | " << saved[k] << " |\n";
-        if (e.runsToFirstLandscape < 0 && saved[k] >= landscape_catalogue::kind(1).price) e.runsToFirstLandscape = int(k) + 1;
+        if (e.runsToFirstLandscape < 0 && saved[k] >= landscape_catalogue::kind(1).price)
+            e.runsToFirstLandscape = int(k) + 1;
         if (e.runsToFirstVehicle < 0 && saved[k] >= vehicle_catalogue::kind(1).price) e.runsToFirstVehicle = int(k) + 1;
     }
     char buf[200];
-    std::snprintf(buf, sizeof buf, "\nThe first landscape (%ld coins) after %d runs, the first vehicle (%ld coins) "
-                  "after %d runs (-1: not within %d).\n", landscape_catalogue::kind(1).price, e.runsToFirstLandscape,
-                  vehicle_catalogue::kind(1).price, e.runsToFirstVehicle, kCareerRuns);
+    std::snprintf(buf, sizeof buf,
+                  "\nThe first landscape (%ld coins) after %d runs, the first vehicle (%ld coins) "
+                  "after %d runs (-1: not within %d).\n",
+                  landscape_catalogue::kind(1).price, e.runsToFirstLandscape, vehicle_catalogue::kind(1).price,
+                  e.runsToFirstVehicle, kCareerRuns);
     o << buf;
 
     std::vector<RunResult> mid;
@@ -379,10 +384,13 @@ Economy economy(std::ostream& o, const Sweep& s, const std::string& assets) {
     e.midCoins = medianCoins(mid);
     const auto items = shop();
     const double per = std::max(e.midCoins, 1.0);
-    std::snprintf(buf, sizeof buf, "\n### Runs to afford each purchase\n\nA mid-career run: the human-like driver, "
-                  "upgrades at 5, the median over every kind and landscape: %.0f coins.\n\n", e.midCoins);
-    o << buf << "| purchase | price | such runs for it alone | for everything up to it, cheapest first |\n"
-                "|---|---|---|---|\n";
+    std::snprintf(buf, sizeof buf,
+                  "\n### Runs to afford each purchase\n\nA mid-career run: the human-like driver, "
+                  "upgrades at 5, the median over every kind and landscape: %.0f coins.\n\n",
+                  e.midCoins);
+    o << buf
+      << "| purchase | price | such runs for it alone | for everything up to it, cheapest first |\n"
+         "|---|---|---|---|\n";
     long cumulative = 0;
     for (const auto& [price, name] : items) {
         cumulative += price;
@@ -393,8 +401,10 @@ Economy economy(std::ostream& o, const Sweep& s, const std::string& assets) {
     }
     e.shopTotal = cumulative;
     e.runsForShop = long(std::ceil(cumulative / per));
-    std::snprintf(buf, sizeof buf, "\nThe whole shop (every upgrade level included): %ld coins, %ld such runs. One "
-                  "upgrade level costs 400 to %d coins.\n", e.shopTotal, e.runsForShop, garage::upgradeCost(14));
+    std::snprintf(buf, sizeof buf,
+                  "\nThe whole shop (every upgrade level included): %ld coins, %ld such runs. One "
+                  "upgrade level costs 400 to %d coins.\n",
+                  e.shopTotal, e.runsForShop, garage::upgradeCost(14));
     o << buf;
     return e;
 }
@@ -496,7 +506,8 @@ int check(int jobs, const std::string& assets) {
 
     const RunResult& beginner = results[plainEnd];
     c.expect(beginner.end == RunEnd::TimeUp && beginner.distance >= 1500 && beginner.distance <= 4000,
-             "difficulty: a fresh jeep (human-like) on the forest runs out of time between 1.5 and 4 km", metres(beginner));
+             "difficulty: a fresh jeep (human-like) on the forest runs out of time between 1.5 and 4 km",
+             metres(beginner));
     int ends = 0;
     std::string supers;
     for (int l = 0; l < balance::kLandscapeCount; ++l) {
@@ -520,7 +531,8 @@ int check(int jobs, const std::string& assets) {
                      std::to_string(farthest) + " m (chunk " + std::to_string((farthest / 1000) % 5) + ")";
         }
     }
-    c.expect(stuck.empty(), "passable: on every landscape a fully upgraded monster truck or super car reaches the map end",
+    c.expect(stuck.empty(),
+             "passable: on every landscape a fully upgraded monster truck or super car reaches the map end",
              stuck.empty() ? "every landscape" : stuck);
 
     const std::string first = encode(results[twiceBegin]), second = encode(results[twiceBegin + 1]);
@@ -536,13 +548,14 @@ int check(int jobs, const std::string& assets) {
                          std::to_string(kLineLevels[k - 1]) + " -> " + std::to_string(kLineLevels[k]) + ": " +
                          std::to_string(before) + " -> " + std::to_string(now) + " m";
         }
-    c.expect(falls.empty(),
-             "upgrades help: distance does not fall by over 5 % as the engine line (every kind) or the buggy's and super "
-             "car's 4wd line rises (human-like, forest, up to 15 km)",
-             falls.empty() ? "no fall" : falls);
+    c.expect(
+        falls.empty(),
+        "upgrades help: distance does not fall by over 5 % as the engine line (every kind) or the buggy's and super "
+        "car's 4wd line rises (human-like, forest, up to 15 km)",
+        falls.empty() ? "no fall" : falls);
 
-    const double midCoins = medianCoins(std::vector<RunResult>(results.begin() + long(midBegin),
-                                                               results.begin() + long(twiceBegin)));
+    const double midCoins = medianCoins(
+        std::vector<RunResult>(results.begin() + long(midBegin), results.begin() + long(twiceBegin)));
     const long shopRuns = long(std::ceil(double(shopTotal()) / std::max(midCoins, 1.0)));
     c.expect(shopRuns >= 200 && shopRuns <= 2000,
              "economy: the whole shop takes several hundred mid-career runs (human-like, upgrades at 5, median coins)",
@@ -570,7 +583,8 @@ int check(int jobs, const std::string& assets) {
         float last = 0.f;
         for (int e = 0; e <= balance::kMaxLevel; ++e) {
             const float top = balance::measureTopSpeed(v, e);
-            if (top <= last + 0.2f) flat += std::string(flat.empty() ? "" : ", ") + balance::vehicleName(v) + " e" + std::to_string(e);
+            if (top <= last + 0.2f)
+                flat += std::string(flat.empty() ? "" : ", ") + balance::vehicleName(v) + " e" + std::to_string(e);
             last = top;
         }
     }

@@ -224,7 +224,8 @@ BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds, int 
     engine::KeyValueStore::openShared(":memory:");
     storeUpgrades(id, {engineLevel, 0, 0, 0});
     auto world = testGround(slopeDegrees);
-    engine::RefPtr<engine::ParticleBatch> batch(engine::ParticleBatch::create("particles/explosion_particles.png", 500));
+    engine::RefPtr<engine::ParticleBatch> batch(
+        engine::ParticleBatch::create("particles/explosion_particles.png", 500));
     engine::RefPtr<Vehicle> v(vehicle_factory::create(id));
     BareRun r;
     if (substeps <= 0) substeps = SimpleLevel::kSolvesPerStep;

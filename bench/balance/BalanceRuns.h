@@ -38,14 +38,14 @@ struct RunSetup {
 
 struct RunResult {
     RunEnd end = RunEnd::NoRun;
-    int distance = 0;        // metres
-    int coins = 0;           // the run's coins, as credited (pickups, jumps, achievements)
-    double seconds = 0.0;    // game time driven
-    float topSpeed = 0.f;    // m/s, chassis forward
-    int clocks = 0;          // clocks picked up
+    int distance = 0;             // metres
+    int coins = 0;                // the run's coins, as credited (pickups, jumps, achievements)
+    double seconds = 0.0;         // game time driven
+    float topSpeed = 0.f;         // m/s, chassis forward
+    int clocks = 0;               // clocks picked up
     double airShareLast40 = 0.0;  // share of the last 40 s with both wheels off the ground
-    int wheelieBonus = 0;    // jump bonus paid while a wheel had been on the ground for 0.25 s (a wheelie)
-    int firstFlipMetres = -1;  // where a crash happened within the run (-1: none)
+    int wheelieBonus = 0;         // jump bonus paid while a wheel had been on the ground for 0.25 s (a wheelie)
+    int firstFlipMetres = -1;     // where a crash happened within the run (-1: none)
 };
 
 // One process-wide headless game. Each run gets a fresh in-memory store holding only the given upgrades.
@@ -67,8 +67,8 @@ private:
 // The bare vehicle on the test ground: the fastest it goes on the flat with the right pedal held (lifted
 // while the front wheel is off the ground, as a player does), and the steepest slope it climbs 20 m up.
 struct BareFigures {
-    float topSpeed = 0.f;      // m/s
-    float steepestClimb = 0.f; // degrees
+    float topSpeed = 0.f;       // m/s
+    float steepestClimb = 0.f;  // degrees
 };
 // substeps: world steps per 1/60 s frame (each of 1/60 s / substeps), the vehicle driven once a frame;
 // 0 steps as the level does.

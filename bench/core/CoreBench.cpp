@@ -36,10 +36,11 @@ void BM_FrameOfBusyNodes(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         Busy* node = Busy::create();
         node->setPosition(static_cast<float>(i % 480), static_cast<float>(i % 320));
-        node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::MoveBy::create(0.5f, {10.f, 0.f}), engine::FadeTo::create(0.5f, 128),
-             engine::MoveBy::create(0.5f, {-10.f, 0.f}), engine::FadeTo::create(0.5f, 255)})));
-        node->schedule("tick", [](float) {}, 0.1f);
+        node->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::MoveBy::create(0.5f, {10.f, 0.f}), engine::FadeTo::create(0.5f, 128),
+                                      engine::MoveBy::create(0.5f, {-10.f, 0.f}), engine::FadeTo::create(0.5f, 255)})));
+        node->schedule(
+            "tick", [](float) {}, 0.1f);
         node->scheduleUpdate();
         scene->addChild(node);
     }

@@ -4,10 +4,10 @@
 //  - drive: the super car with every upgrade driven by the pedals alone (the host autopilot's choices),
 //    its clock stopped, until it has gone the distance asked for (30 km by default). Per frame, the
 //    whole frame (Director::mainLoop: scheduler, level update, drawing) in CPU time of the main thread
-//    and in wall time, and Box2D's own (wall) timer of the world step in that frame. Printed: the median frame, p99 and worst against it, the median and p99
-//    of the frame-by-frame ratio whole frame / step, the worst frame that completes a chunk item (a body
-//    or piece of one, the joints, a pickup), the worst that finishes a chunk (ground and bridge), the
-//    worst that cleans one, the median frame over the 5th and over the 30th kilometre, game seconds per
+//    and in wall time, and Box2D's own (wall) timer of the world step in that frame. Printed: the median frame, p99 and
+//    worst against it, the median and p99 of the frame-by-frame ratio whole frame / step, the worst frame that
+//    completes a chunk item (a body or piece of one, the joints, a pickup), the worst that finishes a chunk (ground and
+//    bridge), the worst that cleans one, the median frame over the 5th and over the 30th kilometre, game seconds per
 //    wall second of the frames, and resident memory at 5 km and at the end; then each frame sorted by
 //    the streaming item it handled (told from the level's state before and after it: the worker's start,
 //    the hand-off, a body, a piece of chain, the joints, a coin, clock, star or plank, the finishing
@@ -208,10 +208,23 @@ struct StreamState {
     }
 };
 
-const char* const kItems[] = {"none",  "start", "take",   "body",  "piece", "joints",  "coin",
-                              "clock", "star",  "plank",  "finish", "clean", "collect", "other"};
+const char* const kItems[] = {"none",  "start", "take",  "body",   "piece", "joints",  "coin",
+                              "clock", "star",  "plank", "finish", "clean", "collect", "other"};
 enum Item {
-    kNone, kStart, kTake, kBody, kPiece, kJoints, kCoin, kClock, kStar, kPlank, kFinish, kClean, kCollect, kOther
+    kNone,
+    kStart,
+    kTake,
+    kBody,
+    kPiece,
+    kJoints,
+    kCoin,
+    kClock,
+    kStar,
+    kPlank,
+    kFinish,
+    kClean,
+    kCollect,
+    kOther
 };
 
 Item itemOf(const StreamState& a, const StreamState& b) {
@@ -286,19 +299,19 @@ int driveRun(int levelId, double km, const std::string& assets) {
     }
     const double median = percentile(frame, 0.5);
     const double driven = (car.getBody()->GetPosition().x - startX) / 1000.0;
-    std::printf("km=%.2f frames=%ld crashed=%d median_us=%.2f p99_us=%.2f worst_us=%.1f p99_x=%.2f worst_x=%.1f "
-                "ratio_median=%.2f ratio_p99=%.2f completing_worst_us=%.1f completing_worst_x=%.1f "
-                "finishing_worst_us=%.1f finishing_worst_x=%.1f cleaning_worst_us=%.1f cleaning_worst_x=%.1f "
-                "median_km5_us=%.2f median_last_km_us=%.2f last_over_km5=%.3f game_s_per_wall_s=%.0f "
-                "game_s_per_cpu_s=%.0f rss5_mb=%.1f rss_end_mb=%.1f bodies_end=%d\n",
-                driven, frames, level->isFinished() ? 1 : 0, median, percentile(frame, 0.99), worst(frame),
-                percentile(frame, 0.99) / median, worst(frame) / median, percentile(ratio, 0.5), percentile(ratio, 0.99),
-                worst(completing), worst(completing) / median, worst(finishing), worst(finishing) / median,
-                worst(cleaning), worst(cleaning) / median, percentile(km5, 0.5), percentile(kmLast, 0.5),
-                percentile(kmLast, 0.5) / std::max(percentile(km5, 0.5), 1e-3),
-                static_cast<double>(frames) * kFrame / (wall / 1e6), static_cast<double>(frames) * kFrame / (cpu / 1e6),
-                rss5, residentMegabytes(),
-                level->getWorld()->GetBodyCount());
+    std::printf(
+        "km=%.2f frames=%ld crashed=%d median_us=%.2f p99_us=%.2f worst_us=%.1f p99_x=%.2f worst_x=%.1f "
+        "ratio_median=%.2f ratio_p99=%.2f completing_worst_us=%.1f completing_worst_x=%.1f "
+        "finishing_worst_us=%.1f finishing_worst_x=%.1f cleaning_worst_us=%.1f cleaning_worst_x=%.1f "
+        "median_km5_us=%.2f median_last_km_us=%.2f last_over_km5=%.3f game_s_per_wall_s=%.0f "
+        "game_s_per_cpu_s=%.0f rss5_mb=%.1f rss_end_mb=%.1f bodies_end=%d\n",
+        driven, frames, level->isFinished() ? 1 : 0, median, percentile(frame, 0.99), worst(frame),
+        percentile(frame, 0.99) / median, worst(frame) / median, percentile(ratio, 0.5), percentile(ratio, 0.99),
+        worst(completing), worst(completing) / median, worst(finishing), worst(finishing) / median, worst(cleaning),
+        worst(cleaning) / median, percentile(km5, 0.5), percentile(kmLast, 0.5),
+        percentile(kmLast, 0.5) / std::max(percentile(km5, 0.5), 1e-3),
+        static_cast<double>(frames) * kFrame / (wall / 1e6), static_cast<double>(frames) * kFrame / (cpu / 1e6), rss5,
+        residentMegabytes(), level->getWorld()->GetBodyCount());
     // Per item: the worst frame, its multiple of the median, how many frames; then the slowest frames.
     std::printf("items");
     for (size_t i = 0; i < byItem.size(); ++i)
@@ -346,10 +359,11 @@ int flyOver(int levelId, double km, const std::string& assets) {
     int fixtures = 0;
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
-    std::printf("rss_start_mb=%.1f rss5_mb=%.1f rss_end_mb=%.1f end_over_5km=%.3f bodies=%d fixtures=%d joints=%d "
-                "loaders=%zu\n",
-                atStart, at5, residentMegabytes(), residentMegabytes() / std::max(at5, 1e-3), world.GetBodyCount(),
-                fixtures, world.GetJointCount(), level->getLoaderCount());
+    std::printf(
+        "rss_start_mb=%.1f rss5_mb=%.1f rss_end_mb=%.1f end_over_5km=%.3f bodies=%d fixtures=%d joints=%d "
+        "loaders=%zu\n",
+        atStart, at5, residentMegabytes(), residentMegabytes() / std::max(at5, 1e-3), world.GetBodyCount(), fixtures,
+        world.GetJointCount(), level->getLoaderCount());
     return 0;
 }
 
@@ -442,10 +456,29 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", kLevelNames[level]);
         report("driven by the pedals", drives,
-               {"km", "crashed", "median_us", "p99_us", "worst_us", "p99_x", "worst_x", "ratio_median", "ratio_p99",
-                "completing_worst_us", "completing_worst_x", "finishing_worst_us", "finishing_worst_x",
-                "cleaning_worst_us", "cleaning_worst_x", "median_km5_us", "median_last_km_us", "last_over_km5",
-                "game_s_per_wall_s", "game_s_per_cpu_s", "rss5_mb", "rss_end_mb", "bodies_end"});
+               {"km",
+                "crashed",
+                "median_us",
+                "p99_us",
+                "worst_us",
+                "p99_x",
+                "worst_x",
+                "ratio_median",
+                "ratio_p99",
+                "completing_worst_us",
+                "completing_worst_x",
+                "finishing_worst_us",
+                "finishing_worst_x",
+                "cleaning_worst_us",
+                "cleaning_worst_x",
+                "median_km5_us",
+                "median_last_km_us",
+                "last_over_km5",
+                "game_s_per_wall_s",
+                "game_s_per_cpu_s",
+                "rss5_mb",
+                "rss_end_mb",
+                "bodies_end"});
         std::vector<std::string> itemKeys;
         for (const char* item : kItems)
             for (const char* figure : {"_worst_us", "_worst_x", "_p99_x", "_frames"})

@@ -172,10 +172,11 @@ int main(int argc, char** argv) {
         const Figures jniFig = measure(300, viaJni);
         const Figures platformFig = measure(300, viaPlatform);
         const Figures dispatchFig = measure(300, dispatchOnly);
-        std::printf("%s: allocations per touch event: JNI entries %.2f, Platform entries %.2f, of which the "
-                    "game's dispatch %.2f (the surface's own part %.2f)\n",
-                    where, jniFig.allocationsPerEvent, platformFig.allocationsPerEvent,
-                    dispatchFig.allocationsPerEvent, jniFig.allocationsPerEvent - dispatchFig.allocationsPerEvent);
+        std::printf(
+            "%s: allocations per touch event: JNI entries %.2f, Platform entries %.2f, of which the "
+            "game's dispatch %.2f (the surface's own part %.2f)\n",
+            where, jniFig.allocationsPerEvent, platformFig.allocationsPerEvent, dispatchFig.allocationsPerEvent,
+            jniFig.allocationsPerEvent - dispatchFig.allocationsPerEvent);
         std::printf("%s: CPU per touch event: JNI entries %.2f us, Platform entries %.2f us, dispatch alone %.2f us\n",
                     where, jniFig.microsPerEvent, platformFig.microsPerEvent, dispatchFig.microsPerEvent);
     };

@@ -60,7 +60,8 @@ BitmapFont* font() {
         BitmapFontData d;
         d.lineHeight = 20;
         d.pageFiles = {"page.png"};
-        for (uint32_t c = 32; c < 127; ++c) d.glyphs[c] = {c, Rect(float(c % 16) * 16.f, float(c / 16) * 16.f, 12, 16), 0, 2, 13, 0};
+        for (uint32_t c = 32; c < 127; ++c)
+            d.glyphs[c] = {c, Rect(float(c % 16) * 16.f, float(c / 16) * 16.f, 12, 16), 0, 2, 13, 0};
         return RefPtr<BitmapFont>(BitmapFont::create(std::move(d), {sheet().get()}));
     }();
     return f.get();
@@ -104,7 +105,11 @@ void BM_SpritesGles(benchmark::State& state) {
     }
     state.counters["draws"] = double(r.drawCalls());
 }
-BENCHMARK(BM_SpritesGles)->Args({500, 0})->Args({500, 1})->ArgNames({"sprites", "batched"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesGles)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->ArgNames({"sprites", "batched"})
+    ->Unit(benchmark::kMillisecond);
 
 // A sheet packer's polygon frames (the test sheet of convex hulls, one frame trimmed, one turned), each
 // drawn 60 times at 3x over the frame: the area their triangles cover against their rectangles', and the
@@ -132,7 +137,8 @@ RefPtr<Node> polygonSprites(bool meshes, double& coveredPixels) {
         s->appendQuad(v, s->nodeToParentTransform());
         for (size_t k = 0; k + 2 < v.size(); k += 3)
             coveredPixels += std::abs((v[k + 1].x - v[k].x) * (v[k + 2].y - v[k].y) -
-                                      (v[k + 2].x - v[k].x) * (v[k + 1].y - v[k].y)) / 2.0;
+                                      (v[k + 2].x - v[k].x) * (v[k + 1].y - v[k].y)) /
+                             2.0;
     }
     AutoreleasePool::current().drain();
     return root;

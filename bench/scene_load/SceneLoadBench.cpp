@@ -45,7 +45,8 @@ std::vector<fs::path> chunkFiles(const fs::path& assets) {
 std::vector<fs::path> fixtureFiles() {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(RF_SCENE_FIXTURES)) {
-        if (entry.path().extension() == ".json" && entry.path().filename() != "not_json.json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json" && entry.path().filename() != "not_json.json")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
         std::printf("no chunk files under %s; measuring the test fixtures\n", assets.c_str());
         files = fixtureFiles();
     }
-    std::printf("%-24s %8s %7s %7s %10s %10s %7s %12s %-7s %7s %12s\n", "file", "KiB", "bodies", "joints",
-                "parse_us", "build_us", "build/p", "max_step_us", "(step)", "steps", "joints_step");
+    std::printf("%-24s %8s %7s %7s %10s %10s %7s %12s %-7s %7s %12s\n", "file", "KiB", "bodies", "joints", "parse_us",
+                "build_us", "build/p", "max_step_us", "(step)", "steps", "joints_step");
 
     double totalParse = 0, totalBuild = 0, worstStep = 0;
     for (const fs::path& file : files) {
@@ -120,8 +121,9 @@ int main(int argc, char** argv) {
         std::printf("%-24s %8.1f %7zu %7zu %10.1f %10.1f %7.2f %12.1f %-7s %7zu %12.1f\n", file.filename().c_str(),
                     text.size() / 1024.0, bodies, joints, p, b, b / p, s, kind, steps, median(jointSteps));
     }
-    std::printf("total parse %.1f us, total build %.1f us, build/parse %.2f, slowest frame-by-frame step %.1f us"
-                " (medians of %d runs)\n",
-                totalParse, totalBuild, totalParse > 0 ? totalBuild / totalParse : 0.0, worstStep, repeats);
+    std::printf(
+        "total parse %.1f us, total build %.1f us, build/parse %.2f, slowest frame-by-frame step %.1f us"
+        " (medians of %d runs)\n",
+        totalParse, totalBuild, totalParse > 0 ? totalBuild / totalParse : 0.0, worstStep, repeats);
     return 0;
 }

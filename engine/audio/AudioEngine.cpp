@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/audio/internal/AudioFileReader.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/internal/AudioFileReader.h"
 #include "engine/audio/internal/OpenAlBackend.h"
 
 namespace engine {

@@ -23,9 +23,7 @@ bool NullAudioBackend::preloadEffect(const std::string& file) {
     return true;
 }
 
-void NullAudioBackend::unloadEffect(const std::string& file) {
-    record(AudioCall::Op::UnloadEffect, kNoEffect, file);
-}
+void NullAudioBackend::unloadEffect(const std::string& file) { record(AudioCall::Op::UnloadEffect, kNoEffect, file); }
 
 EffectId NullAudioBackend::playEffect(const std::string& file, const EffectParams& params) {
     const EffectId id = nextId_++;
@@ -68,9 +66,7 @@ void NullAudioBackend::stopAllEffects() {
     effects_.clear();
 }
 
-void NullAudioBackend::setEffectsVolume(float volume) {
-    record(AudioCall::Op::SetEffectsVolume).volume = volume;
-}
+void NullAudioBackend::setEffectsVolume(float volume) { record(AudioCall::Op::SetEffectsVolume).volume = volume; }
 
 bool NullAudioBackend::isEffectPlaying(EffectId id) const {
     auto it = effects_.find(id);
@@ -106,9 +102,7 @@ void NullAudioBackend::resumeMusic() {
     musicPaused_ = false;
 }
 
-void NullAudioBackend::setMusicVolume(float volume) {
-    record(AudioCall::Op::SetMusicVolume).volume = volume;
-}
+void NullAudioBackend::setMusicVolume(float volume) { record(AudioCall::Op::SetMusicVolume).volume = volume; }
 
 bool NullAudioBackend::isMusicPlaying() const { return musicPlaying_ && !musicPaused_; }
 

@@ -17,9 +17,24 @@ namespace engine {
 
 struct AudioCall {
     enum class Op {
-        PreloadEffect, UnloadEffect, PlayEffect, SetEffectPitch, PauseEffect, ResumeEffect, StopEffect,
-        PauseAllEffects, ResumeAllEffects, StopAllEffects, SetEffectsVolume,
-        PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, SetMusicVolume, End,
+        PreloadEffect,
+        UnloadEffect,
+        PlayEffect,
+        SetEffectPitch,
+        PauseEffect,
+        ResumeEffect,
+        StopEffect,
+        PauseAllEffects,
+        ResumeAllEffects,
+        StopAllEffects,
+        SetEffectsVolume,
+        PreloadMusic,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        SetMusicVolume,
+        End,
     };
     Op op;
     std::string file;

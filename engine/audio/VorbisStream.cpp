@@ -99,7 +99,8 @@ std::optional<PcmSound> VorbisStream::decodeAll(std::shared_ptr<const AudioBytes
     // The header's length is a hint only (fuzzed files lie); cap what we reserve up front.
     if (total > 0) sound.samples.reserve(static_cast<size_t>(std::min<ogg_int64_t>(total, 1 << 22)) * 2);
     int16_t chunk[4096];
-    while (size_t got = stream->read(chunk, std::size(chunk))) sound.samples.insert(sound.samples.end(), chunk, chunk + got);
+    while (size_t got = stream->read(chunk, std::size(chunk)))
+        sound.samples.insert(sound.samples.end(), chunk, chunk + got);
     // Keep whole frames only, so a stereo buffer never ends on a half frame.
     sound.samples.resize(sound.samples.size() - sound.samples.size() % static_cast<size_t>(sound.channels));
     if (sound.samples.empty()) {

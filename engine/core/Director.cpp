@@ -119,8 +119,7 @@ void Director::mainLoop(float dt) {
 
 void Director::applyChanges() {
     while (!requests_.empty()) {
-        if (dynamic_cast<TransitionScene*>(running_.get()) && requests_.front().change != Change::TransitionDone)
-            break;
+        if (dynamic_cast<TransitionScene*>(running_.get()) && requests_.front().change != Change::TransitionDone) break;
         Request request = std::move(requests_.front());
         requests_.pop_front();
         apply(request);
@@ -132,10 +131,8 @@ void Director::apply(Request& request) {
         case Change::Run:
         case Change::Replace: {
             const bool first = stack_.empty();
-            if (first)
-                stack_.push_back(request.scene);
-            else
-                stack_.back() = request.scene;
+            if (first) stack_.push_back(request.scene);
+            else stack_.back() = request.scene;
             Json::Value f;
             f["scene"] = sceneName(request.scene.get());
             f["depth"] = static_cast<Json::UInt64>(stack_.size());

@@ -18,9 +18,7 @@ Scheduler& scheduler() { return Director::getInstance().scheduler(); }
 ActionManager& actions() { return Director::getInstance().actionManager(); }
 
 // Lifecycle calls may add or remove children; they walk a retained copy of the list.
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
-    return {children.begin(), children.end()};
-}
+std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) { return {children.begin(), children.end()}; }
 }  // namespace
 
 Node* Node::create() { return engine::create<Node>(); }
@@ -67,10 +65,8 @@ Color3B Node::displayedColor() const {
 }
 
 void Node::setZOrder(int z) {
-    if (parent_)
-        parent_->reorderChild(this, z);
-    else
-        zOrder_ = z;
+    if (parent_) parent_->reorderChild(this, z);
+    else zOrder_ = z;
 }
 
 void Node::insertChild(Node* child, int z) {

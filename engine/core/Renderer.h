@@ -57,7 +57,7 @@ struct DrawCommand {
     BlendFunc blend;
     Program program = Program::PositionTextureColor;
     Primitive primitive = Primitive::Triangles;
-    Color4F uniformColor;         // PositionUniformColor only
+    Color4F uniformColor;          // PositionUniformColor only
     std::vector<Vertex> vertices;  // a quad is two triangles: 6 vertices
     // For a backend that keeps no vertices (Renderer::keepsVertices() false): how many the command
     // stands for, in place of building them.

@@ -40,15 +40,14 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
            std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), match);
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, Callback callback, float interval,
-                         unsigned repeat, float delay) {
+void Scheduler::schedule(Node* target, const std::string& key, Callback callback, float interval, unsigned repeat,
+                         float delay) {
     unschedule(target, key);
-    TimerEntry entry{target, key, std::move(callback), std::max(0.f, interval), std::max(0.f, delay),
-                     repeat, 0.0, true, false, false, frameBegun_};
-    if (updating_ > 0)
-        pendingTimers_.push_back(std::move(entry));
-    else
-        timers_.push_back(std::move(entry));
+    TimerEntry entry{
+        target, key,   std::move(callback), std::max(0.f, interval), std::max(0.f, delay), repeat, 0.0, true,
+        false,  false, frameBegun_};
+    if (updating_ > 0) pendingTimers_.push_back(std::move(entry));
+    else timers_.push_back(std::move(entry));
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {

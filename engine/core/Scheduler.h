@@ -53,7 +53,7 @@ private:
         Callback callback;
         double interval;
         double delay;
-        unsigned repeat;      // firings left after the next one
+        unsigned repeat;  // firings left after the next one
         double elapsed;
         bool firstFire;
         bool paused;

@@ -65,8 +65,8 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
     if (shown) shown->visit(renderer, parentToWorld);
 
     const Rect area = Director::getInstance().visibleRect();
-    const Color4B color =
-        premultipliedColour(Color4B(fadeColor_, static_cast<uint8_t>(std::lround(std::clamp(cover, 0.f, 1.f) * 255.f))));
+    const Color4B color = premultipliedColour(
+        Color4B(fadeColor_, static_cast<uint8_t>(std::lround(std::clamp(cover, 0.f, 1.f) * 255.f))));
     auto corner = [&](float x, float y) {
         Vertex v;
         v.x = x;

@@ -22,14 +22,11 @@ size_t InputDispatcher::indexOf(int id) const {
 void InputDispatcher::touchesInFrame(TouchPhase phase, std::span<const TouchPoint> framePixels) {
     Scratch scratch = std::move(scratch_);
     scratch.world.clear();
-    for (const TouchPoint& p : framePixels)
-        scratch.world.push_back({p.id, director_.convertFrameToWorld(p.location)});
+    for (const TouchPoint& p : framePixels) scratch.world.push_back({p.id, director_.convertFrameToWorld(p.location)});
     const bool blocked = director_.isTransitionRunning() || director_.runningScene() == nullptr;
     std::vector<TouchPoint> world = std::move(scratch.world);
-    if (phase == TouchPhase::Began)
-        began(world, blocked, scratch);
-    else
-        continued(phase, world, blocked, scratch);
+    if (phase == TouchPhase::Began) began(world, blocked, scratch);
+    else continued(phase, world, blocked, scratch);
     scratch.world = std::move(world);
     scratch_ = std::move(scratch);
 }
@@ -37,10 +34,8 @@ void InputDispatcher::touchesInFrame(TouchPhase phase, std::span<const TouchPoin
 void InputDispatcher::touches(TouchPhase phase, std::span<const TouchPoint> worldPoints) {
     Scratch scratch = std::move(scratch_);
     const bool blocked = director_.isTransitionRunning() || director_.runningScene() == nullptr;
-    if (phase == TouchPhase::Began)
-        began(worldPoints, blocked, scratch);
-    else
-        continued(phase, worldPoints, blocked, scratch);
+    if (phase == TouchPhase::Began) began(worldPoints, blocked, scratch);
+    else continued(phase, worldPoints, blocked, scratch);
     scratch_ = std::move(scratch);
 }
 
@@ -76,8 +71,7 @@ void InputDispatcher::began(std::span<const TouchPoint> points, bool blocked, Sc
     if (!scratch.forLayers.empty()) toLayers(TouchPhase::Began, scratch);
 }
 
-void InputDispatcher::continued(TouchPhase phase, std::span<const TouchPoint> points, bool blocked,
-                                Scratch& scratch) {
+void InputDispatcher::continued(TouchPhase phase, std::span<const TouchPoint> points, bool blocked, Scratch& scratch) {
     const bool finishing = phase != TouchPhase::Moved;
     scratch.forLayers.clear();
     for (const TouchPoint& p : points) {
@@ -112,8 +106,8 @@ void InputDispatcher::continued(TouchPhase phase, std::span<const TouchPoint> po
 }
 
 void InputDispatcher::toLayers(TouchPhase phase, Scratch& scratch) {
-    layersFrontToBack(director_.runningScene(), [](Layer& l) { return l.isTouchEnabled(); }, scratch.order,
-                      scratch.layers);
+    layersFrontToBack(
+        director_.runningScene(), [](Layer& l) { return l.isTouchEnabled(); }, scratch.order, scratch.layers);
     const std::vector<Touch>& touches = scratch.forLayers;
     for (auto& layer : scratch.layers) {
         // A layer earlier in the list may have switched this one off or removed it.

@@ -51,7 +51,7 @@ std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
         }
         if (++symbols == 4) symbols = 0;
     }
-    if (padded && symbols != 0) return std::nullopt;  // "QQ=" : padding stopped short
+    if (padded && symbols != 0) return std::nullopt;   // "QQ=" : padding stopped short
     if (!padded && symbols == 1) return std::nullopt;  // a lone symbol carries no whole byte
     return out;
 }

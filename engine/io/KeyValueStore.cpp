@@ -47,8 +47,7 @@ Json::Value writeFields(std::string_view key, Json::Value value) {
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     const auto failOpen = [this](const std::string& why) {
         openError_ = "cannot open the key/value store '" + path_ + "': " + why;
-        if (openCode_ == SQLITE_OK)
-            openCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+        if (openCode_ == SQLITE_OK) openCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
         sqlite3_finalize(select_);
         sqlite3_finalize(upsert_);
         sqlite3_finalize(delete_);
@@ -130,8 +129,7 @@ KeyValueStore::Row KeyValueStore::read(std::string_view key) const {
         return row;
     }
     const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_DONE)
-        return row;
+    if (rc == SQLITE_DONE) return row;
     if (rc != SQLITE_ROW) {
         fail("read");
         return row;
@@ -147,17 +145,14 @@ KeyValueStore::Row KeyValueStore::read(std::string_view key) const {
             row.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
             break;
         }
-        default:
-            row.kind = Stored::Other;
-            break;
+        default: row.kind = Stored::Other; break;
     }
     return row;
 }
 
 bool KeyValueStore::write(std::string_view key, const int64_t* integer, const std::string_view* text) {
     std::lock_guard lock(mutex_);
-    if (!db_)
-        return fail("write");
+    if (!db_) return fail("write");
     if (transactionFailed_) {
         lastError_ = "write failed: its transaction could not be started";
         return false;
@@ -165,18 +160,16 @@ bool KeyValueStore::write(std::string_view key, const int64_t* integer, const st
     {
         StatementUse use(upsert_);
         int rc = bindText(upsert_, 1, key);
-        if (rc == SQLITE_OK)
-            rc = integer ? sqlite3_bind_int64(upsert_, 2, *integer) : bindText(upsert_, 2, *text);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(upsert_) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        if (rc == SQLITE_OK) rc = integer ? sqlite3_bind_int64(upsert_, 2, *integer) : bindText(upsert_, 2, *text);
+        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
         if (rc != SQLITE_OK) {
             // A transaction missing one of its sets must not commit the others.
-            if (transactionDepth_ > 0)
-                transactionFailed_ = true;
+            if (transactionDepth_ > 0) transactionFailed_ = true;
             return fail("write");
         }
     }
-    Json::Value value = integer ? (isBoolWrite_ ? Json::Value(*integer != 0) : Json::Value(static_cast<Json::Int64>(*integer)))
+    Json::Value value = integer ? (isBoolWrite_ ? Json::Value(*integer != 0)
+                                                : Json::Value(static_cast<Json::Int64>(*integer)))
                                 : Json::Value(text->data(), text->data() + text->size());
     noteWrite(key, std::move(value));
     return true;
@@ -185,8 +178,7 @@ bool KeyValueStore::write(std::string_view key, const int64_t* integer, const st
 void KeyValueStore::noteWrite(std::string_view key, Json::Value value) {
     if (transactionDepth_ == 0) {
         committed();
-        if (EventLog::isEnabled())
-            EventLog::emit("store_write", writeFields(key, std::move(value)));
+        if (EventLog::isEnabled()) EventLog::emit("store_write", writeFields(key, std::move(value)));
     } else if (EventLog::isEnabled()) {
         // Reported once the transaction commits; dropped with it if it does not.
         pendingWrites_.push_back(writeFields(key, std::move(value)));
@@ -195,16 +187,13 @@ void KeyValueStore::noteWrite(std::string_view key, Json::Value value) {
 
 void KeyValueStore::committed() {
     ++commits_;
-    if (CommitObserver observer = commitObserver.load())
-        observer(commits_);
+    if (CommitObserver observer = commitObserver.load()) observer(commits_);
     // The lock is recursive: the listener may read the store from this thread.
-    if (commitListener_)
-        commitListener_();
+    if (commitListener_) commitListener_();
 }
 
 bool KeyValueStore::exec(const char* sql, const char* what) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(what);
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(what);
     return true;
 }
 
@@ -225,14 +214,12 @@ KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store), l
         store_.transactionFailed_ = true;
         return;
     }
-    if (store_.transactionFailed_)
-        return;
+    if (store_.transactionFailed_) return;
     // IMMEDIATE takes the write lock now (waiting out another writer), so that what the transaction
     // reads stays true until it commits.
     const std::string sql = depth_ == 1 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT s" + std::to_string(depth_);
     active_ = store_.exec(sql.c_str(), "begin transaction");
-    if (!active_)
-        store_.transactionFailed_ = true;
+    if (!active_) store_.transactionFailed_ = true;
 }
 
 KeyValueStore::Transaction::~Transaction() { end(false); }
@@ -247,8 +234,7 @@ bool KeyValueStore::Transaction::commit() {
 }
 
 void KeyValueStore::Transaction::end(bool keep) {
-    if (ended_)
-        return;
+    if (ended_) return;
     ended_ = true;
     KeyValueStore& s = store_;
     if (active_) {
@@ -265,8 +251,7 @@ void KeyValueStore::Transaction::end(bool keep) {
             s.exec(("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).c_str(), "rollback");
         }
     }
-    if (!committed_ && s.pendingWrites_.size() > pendingMark_)
-        s.pendingWrites_.resize(pendingMark_);
+    if (!committed_ && s.pendingWrites_.size() > pendingMark_) s.pendingWrites_.resize(pendingMark_);
     --s.transactionDepth_;
     if (depth_ == 1) {
         const bool failed = s.transactionFailed_;
@@ -275,8 +260,7 @@ void KeyValueStore::Transaction::end(bool keep) {
         s.pendingWrites_.clear();
         if (committed_ && !failed) {
             s.committed();
-            for (const Json::Value& fields : writes)
-                EventLog::emit("store_write", fields);
+            for (const Json::Value& fields : writes) EventLog::emit("store_write", fields);
         } else {
             committed_ = false;
         }
@@ -298,9 +282,7 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view fall
     return row.kind == Stored::Text ? std::move(row.text) : std::string(fallback);
 }
 
-bool KeyValueStore::contains(std::string_view key) const {
-    return read(key).kind != Stored::Absent;
-}
+bool KeyValueStore::contains(std::string_view key) const { return read(key).kind != Stored::Absent; }
 
 bool KeyValueStore::setBool(std::string_view key, bool value) {
     const int64_t stored = value ? 1 : 0;
@@ -317,8 +299,7 @@ bool KeyValueStore::setString(std::string_view key, std::string_view value) { re
 
 bool KeyValueStore::remove(std::string_view key) {
     std::lock_guard lock(mutex_);
-    if (!db_)
-        return fail("remove");
+    if (!db_) return fail("remove");
     if (transactionFailed_) {
         lastError_ = "remove failed: its transaction could not be started";
         return false;
@@ -326,8 +307,7 @@ bool KeyValueStore::remove(std::string_view key) {
     {
         StatementUse use(delete_);
         if (bindText(delete_, 1, key) != SQLITE_OK || sqlite3_step(delete_) != SQLITE_DONE) {
-            if (transactionDepth_ > 0)
-                transactionFailed_ = true;
+            if (transactionDepth_ > 0) transactionFailed_ = true;
             return fail("remove");
         }
     }
@@ -343,8 +323,7 @@ std::string KeyValueStore::lastError() const {
 bool KeyValueStore::openShared(const std::string& path, std::string* error) {
     auto store = std::make_unique<KeyValueStore>(path);
     if (!store->isOpen()) {
-        if (error)
-            *error = store->openError();
+        if (error) *error = store->openError();
         return false;
     }
     installShared(std::move(store));
@@ -358,32 +337,26 @@ void KeyValueStore::installShared(std::unique_ptr<KeyValueStore> store) {
 
 size_t KeyValueStore::importRows(const std::vector<SavedRow>& rows) {
     Transaction all(*this);
-    if (!all.active())
-        return 0;
+    if (!all.active()) return 0;
     size_t written = 0;
     for (const SavedRow& row : rows) {
         StatementUse use(upsert_);
         int rc = bindText(upsert_, 1, row.key);
-        if (rc != SQLITE_OK)
-            continue;
+        if (rc != SQLITE_OK) continue;
         switch (row.type) {
             case SQLITE_INTEGER: rc = sqlite3_bind_int64(upsert_, 2, row.integer); break;
             case SQLITE_FLOAT: rc = sqlite3_bind_double(upsert_, 2, row.real); break;
             case SQLITE_TEXT: rc = bindText(upsert_, 2, row.bytes); break;
-            default:
-                rc = sqlite3_bind_blob64(upsert_, 2, row.bytes.data(), row.bytes.size(), SQLITE_TRANSIENT);
-                break;
+            default: rc = sqlite3_bind_blob64(upsert_, 2, row.bytes.data(), row.bytes.size(), SQLITE_TRANSIENT); break;
         }
-        if (rc == SQLITE_OK && sqlite3_step(upsert_) == SQLITE_DONE)
-            ++written;
+        if (rc == SQLITE_OK && sqlite3_step(upsert_) == SQLITE_DONE) ++written;
     }
     return all.commit() ? written : 0;
 }
 
 KeyValueStore& KeyValueStore::shared() {
     std::lock_guard lock(sharedMutex);
-    if (!sharedStore)
-        sharedStore = std::make_unique<KeyValueStore>(":memory:");
+    if (!sharedStore) sharedStore = std::make_unique<KeyValueStore>(":memory:");
     return *sharedStore;
 }
 

@@ -94,7 +94,7 @@ public:
 
         KeyValueStore& store_;
         std::unique_lock<std::recursive_mutex> lock_;
-        int depth_ = 0;  // 1 for the outermost
+        int depth_ = 0;           // 1 for the outermost
         size_t pendingMark_ = 0;  // event-log lines of the writes made before this scope
         bool active_ = false;
         bool ended_ = false;
@@ -161,7 +161,7 @@ private:
     bool fail(const char* what) const;  // records sqlite's message; always false
     bool exec(const char* sql, const char* what);
     void noteWrite(std::string_view key, Json::Value value);  // after a successful set or remove
-    void committed();  // counts a durable commit and tells the observer
+    void committed();                                         // counts a durable commit and tells the observer
 
     std::string path_;
     std::string openError_;
@@ -172,7 +172,7 @@ private:
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;  // a savepoint of the open transaction could not be made
     uint64_t commits_ = 0;
-    bool isBoolWrite_ = false;  // the event log shows a bool set as true/false, not 1/0
+    bool isBoolWrite_ = false;                // the event log shows a bool set as true/false, not 1/0
     std::vector<Json::Value> pendingWrites_;  // event-log fields of the open transaction's writes
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <set>
 #include <system_error>
 
@@ -25,10 +25,8 @@ bool isDamage(int code) {
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // the table is there with other columns, or the schema is unreadable
         case SQLITE_MISMATCH:
-        case SQLITE_CONSTRAINT:
-            return true;
-        default:
-            return false;
+        case SQLITE_CONSTRAINT: return true;
+        default: return false;
     }
 }
 
@@ -60,8 +58,7 @@ namespace {
 std::string paddedImage(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (bytes.size() < 100 || bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0)
-        return {};
+    if (bytes.size() < 100 || bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return {};
     const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
     uint32_t pageSize = byte(16) << 8 | byte(17);
     if (pageSize == 1) pageSize = 65536;
@@ -86,11 +83,9 @@ std::vector<KeyValueStore::SavedRow> KeyValueStore::readWhatCanBeRead(const std:
     std::vector<SavedRow> rows;
     std::set<std::string> seen;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return rows;
+    if (!fs::is_regular_file(path, ec)) return rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        scanRows(db, false, seen, rows);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) scanRows(db, false, seen, rows);
     sqlite3_close(db);
 
     std::string image = paddedImage(path);
@@ -110,8 +105,7 @@ namespace {
 
 // Takes the row the statement stands on; false for a row with no usable key.
 bool takeRow(sqlite3_stmt* row, std::set<std::string>& seen, std::vector<KeyValueStore::SavedRow>& rows) {
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
-        return false;
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return false;
     KeyValueStore::SavedRow saved;
     saved.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                      static_cast<size_t>(sqlite3_column_bytes(row, 0)));
@@ -205,13 +199,13 @@ KeyValueStore::PlayOpening KeyValueStore::openSharedForPlay(const std::string& p
                          " that could be read: nothing of this session will be kept";
         return result;
     };
-    if (!damaged)
-        return playInMemory("the progress store cannot be written (" + why + ")");
+    if (!damaged) return playInMemory("the progress store cannot be written (" + why + ")");
 
     const std::string aside = asideName(path);
     fs::rename(path, aside, ec);
     if (ec)
-        return playInMemory("the progress store is damaged (" + why + ") and cannot be set aside (" + ec.message() + ")");
+        return playInMemory("the progress store is damaged (" + why + ") and cannot be set aside (" + ec.message() +
+                            ")");
     // A log left beside the damaged file would be replayed into the fresh one.
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code moved;

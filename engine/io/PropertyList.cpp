@@ -11,8 +11,8 @@
 #include <pugixml.hpp>
 
 #include "engine/io/AssetFailures.h"
-#include "engine/io/internal/Base64.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/internal/Base64.h"
 
 namespace engine {
 namespace {
@@ -30,12 +30,10 @@ std::string_view trim(std::string_view s) {
 
 std::optional<int64_t> parseInteger(std::string_view s) {
     s = trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
 
@@ -44,8 +42,7 @@ std::optional<int64_t> parseInteger(std::string_view s) {
 // "C" locale, so strtod and printf read and write the same text. Hexadecimal (which only strtod takes)
 // stays refused.
 bool readDouble(std::string_view s, double& v) {
-    if (s.find_first_of("xX") != std::string_view::npos)
-        return false;
+    if (s.find_first_of("xX") != std::string_view::npos) return false;
     const std::string text(s);
     char* end = nullptr;
     errno = 0;
@@ -57,8 +54,7 @@ std::string writeDouble(double v) {
     char buf[64];
     for (int digits = 1; digits <= 17; ++digits) {  // the shortest text that reads back as the same value
         std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-        if (std::strtod(buf, nullptr) == v)
-            break;
+        if (std::strtod(buf, nullptr) == v) break;
     }
     return buf;
 }
@@ -77,67 +73,55 @@ std::string writeDouble(double v) {
 
 std::optional<double> parseReal(std::string_view s) {
     s = trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = 0.0;
-    if (s.empty() || !readDouble(s, v))
-        return std::nullopt;
+    if (s.empty() || !readDouble(s, v)) return std::nullopt;
     return v;
 }
 
 int64_t saturatingTruncate(double v, int64_t fallback) {
-    if (std::isnan(v))
-        return fallback;
+    if (std::isnan(v)) return fallback;
     // 2^63 is exactly representable; anything at or past it saturates.
     constexpr double kLimit = 9223372036854775808.0;
-    if (v >= kLimit)
-        return std::numeric_limits<int64_t>::max();
-    if (v < -kLimit)
-        return std::numeric_limits<int64_t>::min();
+    if (v >= kLimit) return std::numeric_limits<int64_t>::max();
+    if (v < -kLimit) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(v);
 }
 
 std::string textOf(const pugi::xml_node& node) {
     std::string out;
     for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
     }
     return out;
 }
 
 // False when the tree is too deep; everything else reads leniently.
 bool readValue(const pugi::xml_node& node, int depth, PlistValue& out) {
-    if (depth > PropertyList::kMaxDepth)
-        return false;
+    if (depth > PropertyList::kMaxDepth) return false;
     const std::string_view name = node.name();
     if (name == "dict") {
         PlistDict dict;
         std::optional<std::string> key;
         for (const pugi::xml_node& child : node.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
+            if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) == "key") {
                 key = textOf(child);
                 continue;
             }
             PlistValue value;
-            if (!readValue(child, depth + 1, value))
-                return false;
+            if (!readValue(child, depth + 1, value)) return false;
             // A value without a key in front of it has no name to be found by: dropped.
-            if (key && !value.isNone())
-                dict.set(std::move(*key), std::move(value));
+            if (key && !value.isNone()) dict.set(std::move(*key), std::move(value));
             key.reset();
         }
         out = PlistValue(std::move(dict));
     } else if (name == "array") {
         PlistArray array;
         for (const pugi::xml_node& child : node.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
+            if (child.type() != pugi::node_element) continue;
             PlistValue value;
-            if (!readValue(child, depth + 1, value))
-                return false;
+            if (!readValue(child, depth + 1, value)) return false;
             array.push_back(std::move(value));  // unknown elements stay as None to keep positions
         }
         out = PlistValue(std::move(array));
@@ -154,24 +138,20 @@ bool readValue(const pugi::xml_node& node, int depth, PlistValue& out) {
             out = PlistValue(*r);
         }
     } else if (name == "real") {
-        if (auto r = parseReal(textOf(node)))
-            out = PlistValue(*r);
+        if (auto r = parseReal(textOf(node))) out = PlistValue(*r);
     } else if (name == "true") {
         out = PlistValue(true);
     } else if (name == "false") {
         out = PlistValue(false);
     } else if (name == "data") {
-        if (auto bytes = decodeBase64(textOf(node)))
-            out = PlistValue(std::move(*bytes));
+        if (auto bytes = decodeBase64(textOf(node))) out = PlistValue(std::move(*bytes));
     }
     return true;
 }
 
 bool isValueElement(std::string_view name) {
-    for (std::string_view v :
-         {"dict", "array", "string", "integer", "real", "true", "false", "date", "data"}) {
-        if (name == v)
-            return true;
+    for (std::string_view v : {"dict", "array", "string", "integer", "real", "true", "false", "date", "data"}) {
+        if (name == v) return true;
     }
     return false;
 }
@@ -181,8 +161,7 @@ bool isValueElement(std::string_view name) {
 // ---------------------------------------------------------------------------------------------------
 // PlistValue
 
-PlistValue::PlistValue(PlistDict dict)
-    : type_(Type::Dict), dict_(std::make_shared<const PlistDict>(std::move(dict))) {}
+PlistValue::PlistValue(PlistDict dict) : type_(Type::Dict), dict_(std::make_shared<const PlistDict>(std::move(dict))) {}
 PlistValue::PlistValue(PlistArray array)
     : type_(Type::Array), array_(std::make_shared<const PlistArray>(std::move(array))) {}
 PlistValue::PlistValue(std::string text, Type type)
@@ -197,86 +176,62 @@ PlistValue::PlistValue(PlistData bytes)
 std::string PlistValue::asString(std::string_view fallback) const {
     switch (type_) {
         case Type::String:
-        case Type::Date:
-            return *text_;
-        case Type::Integer:
-            return std::to_string(integer_);
+        case Type::Date: return *text_;
+        case Type::Integer: return std::to_string(integer_);
         case Type::Real: {
             std::string text = writeDouble(real_);
             return text.empty() ? std::string(fallback) : text;
         }
-        default:
-            return std::string(fallback);
+        default: return std::string(fallback);
     }
 }
 
 int64_t PlistValue::asInt(int64_t fallback) const {
     switch (type_) {
-        case Type::Integer:
-            return integer_;
-        case Type::Real:
-            return saturatingTruncate(real_, fallback);
+        case Type::Integer: return integer_;
+        case Type::Real: return saturatingTruncate(real_, fallback);
         case Type::String:
-            if (auto i = parseInteger(*text_))
-                return *i;
-            if (auto r = parseReal(*text_))
-                return saturatingTruncate(*r, fallback);
+            if (auto i = parseInteger(*text_)) return *i;
+            if (auto r = parseReal(*text_)) return saturatingTruncate(*r, fallback);
             return fallback;
-        default:
-            return fallback;
+        default: return fallback;
     }
 }
 
 double PlistValue::asDouble(double fallback) const {
     switch (type_) {
-        case Type::Integer:
-            return static_cast<double>(integer_);
-        case Type::Real:
-            return real_;
+        case Type::Integer: return static_cast<double>(integer_);
+        case Type::Real: return real_;
         case Type::String:
-            if (auto r = parseReal(*text_))
-                return *r;
+            if (auto r = parseReal(*text_)) return *r;
             return fallback;
-        default:
-            return fallback;
+        default: return fallback;
     }
 }
 
 float PlistValue::asFloat(float fallback) const {
-    if (!isNumber() && !isString())
-        return fallback;
+    if (!isNumber() && !isString()) return fallback;
     return static_cast<float>(asDouble(static_cast<double>(fallback)));
 }
 
 bool PlistValue::asBool(bool fallback) const {
     switch (type_) {
         case Type::Bool:
-        case Type::Integer:
-            return integer_ != 0;
-        case Type::Real:
-            return real_ != 0.0;
+        case Type::Integer: return integer_ != 0;
+        case Type::Real: return real_ != 0.0;
         case Type::String: {
             const std::string_view s = trim(*text_);
-            if (s == "true" || s == "YES" || s == "1")
-                return true;
-            if (s == "false" || s == "NO" || s == "0")
-                return false;
+            if (s == "true" || s == "YES" || s == "1") return true;
+            if (s == "false" || s == "NO" || s == "0") return false;
             return fallback;
         }
-        default:
-            return fallback;
+        default: return fallback;
     }
 }
 
-const PlistDict& PlistValue::asDict() const {
-    return dict_ ? *dict_ : kEmptyDict;
-}
-const PlistArray& PlistValue::asArray() const {
-    return array_ ? *array_ : kEmptyArray;
-}
-const PlistData& PlistValue::asData() const {
-    return data_ ? *data_ : kEmptyData;
-}
+const PlistDict& PlistValue::asDict() const { return dict_ ? *dict_ : kEmptyDict; }
+const PlistArray& PlistValue::asArray() const { return array_ ? *array_ : kEmptyArray; }
+const PlistData& PlistValue::asData() const { return data_ ? *data_ : kEmptyData; }
 
 // ---------------------------------------------------------------------------------------------------
 // PlistDict
@@ -357,8 +312,8 @@ PropertyList PropertyList::fromFile(std::string_view name) {
 PropertyList PropertyList::fromString(std::string_view xml) {
     PropertyList result;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(),
+                                                          pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         result.error_ = std::string("malformed XML at byte ") + std::to_string(parsed.offset) + ": " +
                         parsed.description();
@@ -367,8 +322,7 @@ PropertyList PropertyList::fromString(std::string_view xml) {
     pugi::xml_node top = doc.document_element();
     if (std::string_view(top.name()) == "plist") {
         top = top.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-        if (!top)
-            return result;  // an empty <plist/> is a valid, empty list
+        if (!top) return result;  // an empty <plist/> is a valid, empty list
     }
     if (!isValueElement(top.name())) {
         result.error_ = "not a property list: root element <" + std::string(top.name()) + ">";

@@ -95,9 +95,7 @@ struct Cursor {
 zip_int64_t cursorCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command) {
     auto* cursor = static_cast<Cursor*>(userdata);
     switch (command) {
-        case ZIP_SOURCE_OPEN:
-            cursor->position = 0;
-            return 0;
+        case ZIP_SOURCE_OPEN: cursor->position = 0; return 0;
         case ZIP_SOURCE_READ: {
             const int64_t got = cursor->backing->readAt(cursor->position, data, length);
             if (got < 0) {
@@ -107,8 +105,7 @@ zip_int64_t cursorCallback(void* userdata, void* data, zip_uint64_t length, zip_
             cursor->position += uint64_t(got);
             return got;
         }
-        case ZIP_SOURCE_CLOSE:
-            return 0;
+        case ZIP_SOURCE_CLOSE: return 0;
         case ZIP_SOURCE_STAT: {
             auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &cursor->error);
             if (!st) return -1;
@@ -117,25 +114,18 @@ zip_int64_t cursorCallback(void* userdata, void* data, zip_uint64_t length, zip_
             st->valid |= ZIP_STAT_SIZE;
             return sizeof *st;
         }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&cursor->error, data, length);
-        case ZIP_SOURCE_FREE:
-            delete cursor;
-            return 0;
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&cursor->error, data, length);
+        case ZIP_SOURCE_FREE: delete cursor; return 0;
         case ZIP_SOURCE_SEEK: {
-            const zip_int64_t to =
-                zip_source_seek_compute_offset(cursor->position, cursor->backing->size(), data, length, &cursor->error);
+            const zip_int64_t to = zip_source_seek_compute_offset(cursor->position, cursor->backing->size(), data,
+                                                                  length, &cursor->error);
             if (to < 0) return -1;
             cursor->position = uint64_t(to);
             return 0;
         }
-        case ZIP_SOURCE_TELL:
-            return zip_int64_t(cursor->position);
-        case ZIP_SOURCE_SUPPORTS:
-            return ZIP_SOURCE_SUPPORTS_SEEKABLE;
-        default:
-            zip_error_set(&cursor->error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
+        case ZIP_SOURCE_TELL: return zip_int64_t(cursor->position);
+        case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+        default: zip_error_set(&cursor->error, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
 }
 
@@ -178,8 +168,8 @@ std::unique_ptr<ZipAssetSource> ZipAssetSource::openBytes(std::vector<uint8_t> b
     return openBacking(std::make_shared<MemoryBacking>(std::move(bytes)), std::move(name), error);
 }
 
-std::unique_ptr<ZipAssetSource> ZipAssetSource::openBacking(std::shared_ptr<const Backing> backing,
-                                                            std::string name, std::string& error) {
+std::unique_ptr<ZipAssetSource> ZipAssetSource::openBacking(std::shared_ptr<const Backing> backing, std::string name,
+                                                            std::string& error) {
     std::unique_ptr<ZipAssetSource> source(new ZipAssetSource(std::move(backing), std::move(name)));
     std::string why;
     zip_t* first = source->openHandle(/*checkConsistency=*/true, why);

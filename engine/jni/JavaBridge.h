@@ -33,10 +33,9 @@ public:
     static JNIEnv* getEnv();
 
     // True when a handler or the Java method was called.
-    static bool callStaticVoid(std::string_view classPath, std::string_view method,
-                               std::string_view signature);
-    static bool callStaticVoid(std::string_view classPath, std::string_view method,
-                               std::string_view signature, std::string_view utf8Argument);
+    static bool callStaticVoid(std::string_view classPath, std::string_view method, std::string_view signature);
+    static bool callStaticVoid(std::string_view classPath, std::string_view method, std::string_view signature,
+                               std::string_view utf8Argument);
 
     static void registerHandler(std::string classPath, std::string method, Handler handler);
     static void unregisterHandler(std::string_view classPath, std::string_view method);

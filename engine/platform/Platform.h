@@ -65,7 +65,7 @@ public:
     };
 
     struct Config {
-        int frameWidth = 0;   // pixels; also the surface's size until surfaceResized
+        int frameWidth = 0;  // pixels; also the surface's size until surfaceResized
         int frameHeight = 0;
         // A folder, or a zip/APK file with the assets under assets/. Empty: the asset source set before
         // (setAssetSource), or the current directory if none was.

@@ -197,7 +197,8 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
     size_t start = 0;
     while (true) {
         size_t nl = all.find(U'\n', start);
-        std::u32string_view paragraph = all.substr(start, nl == std::u32string_view::npos ? std::u32string_view::npos : nl - start);
+        std::u32string_view paragraph = all.substr(
+            start, nl == std::u32string_view::npos ? std::u32string_view::npos : nl - start);
         if (wrapWidth <= 0.f) {
             lines.emplace_back(paragraph);
         } else {

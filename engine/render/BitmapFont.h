@@ -77,7 +77,8 @@ public:
     // lineWidth in points, 0 for no wrapping; lines break at spaces, and a word wider than the line keeps a
     // line of its own. The size is the text's: the widest line by lines * lineHeight (an empty string is
     // one empty line high, zero wide); lines align within the widest.
-    TextLayout layout(std::string_view utf8, float lineWidth = 0.f, TextAlignment alignment = TextAlignment::Left) const;
+    TextLayout layout(std::string_view utf8, float lineWidth = 0.f,
+                      TextAlignment alignment = TextAlignment::Left) const;
 
     static std::u32string decodeUtf8(std::string_view utf8);
 

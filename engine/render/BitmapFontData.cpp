@@ -117,7 +117,8 @@ bool apply(const Fields& f, Builder& b, std::string* error) {
     if (f.tag == "info") {
         b.info(f.get("face"), f.number("size"));
     } else if (f.tag == "common") {
-        b.common(f.number("lineHeight"), f.number("base"), f.number("scaleW"), f.number("scaleH"), f.number("pages", 1));
+        b.common(f.number("lineHeight"), f.number("base"), f.number("scaleW"), f.number("scaleH"),
+                 f.number("pages", 1));
     } else if (f.tag == "page") {
         return b.page(f.number("id", -1), f.get("file"), error);
     } else if (f.tag == "char") {

@@ -80,8 +80,7 @@ void CustomDrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld
 
 size_t CustomDrawNode::submitTexturedTriangles(Renderer& renderer, const AffineTransform& nodeToWorld,
                                                const Texture* texture, std::span<const float> xy,
-                                               std::span<const float> uv, size_t first, size_t count,
-                                               BlendFunc blend) {
+                                               std::span<const float> uv, size_t first, size_t count, BlendFunc blend) {
     const size_t available = std::min(xy.size(), uv.size()) / 2;
     if (!texture || first >= available) return 0;
     count = std::min(count, available - first);

@@ -38,9 +38,8 @@ public:
     // submits vertices [first, first + count) of interleaved x, y points and u, v coordinates as
     // "position + texture" triangles, clamped to what the arrays hold. Returns the vertices submitted.
     static size_t submitTexturedTriangles(Renderer& renderer, const AffineTransform& nodeToWorld,
-                                          const Texture* texture, std::span<const float> xy,
-                                          std::span<const float> uv, size_t first, size_t count,
-                                          BlendFunc blend = BlendFunc::premultiplied());
+                                          const Texture* texture, std::span<const float> xy, std::span<const float> uv,
+                                          size_t first, size_t count, BlendFunc blend = BlendFunc::premultiplied());
 
 protected:
     friend struct engine::Creation;

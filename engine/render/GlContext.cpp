@@ -131,9 +131,7 @@ GlContext::~GlContext() {
     // would load it again; the driver's own memory is freed at process exit either way.
 }
 
-bool GlContext::makeCurrent() {
-    return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
-}
+bool GlContext::makeCurrent() { return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0; }
 
 void GlContext::bindFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/render/internal/DrawBatching.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/DrawBatching.h"
 
 namespace engine {
 

@@ -39,8 +39,7 @@ bool Image::decodePng(std::span<const uint8_t> png, Image& out, std::string* err
         return false;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-        setError(error, "PNG size out of range: " + std::to_string(image.width) + "x" +
-                            std::to_string(image.height));
+        setError(error, "PNG size out of range: " + std::to_string(image.width) + "x" + std::to_string(image.height));
         png_image_free(&image);
         return false;
     }

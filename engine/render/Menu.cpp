@@ -47,7 +47,8 @@ bool Menu::wouldClaim(Vec2 worldPoint) const {
     if (!enabled_ || !isRunning() || !isShown()) return false;
     // Items scrolled out of a scroll view's window are not on screen.
     for (const Node* n = parent(); n; n = n->parent())
-        if (auto* scroll = dynamic_cast<const ScrollView*>(n); scroll && !scroll->viewRectInWorld().contains(worldPoint))
+        if (auto* scroll = dynamic_cast<const ScrollView*>(n);
+            scroll && !scroll->viewRectInWorld().contains(worldPoint))
             return false;
     return itemForTouch(worldPoint) != nullptr;
 }

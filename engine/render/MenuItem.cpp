@@ -53,7 +53,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabl
 }
 
 MenuItemSprite* MenuItemSprite::createWithSpriteFrameNames(const std::string& normal, const std::string& pressed,
-                                                          const std::string& disabled, Callback callback) {
+                                                           const std::string& disabled, Callback callback) {
     auto sprite = [](const std::string& name) -> Node* {
         return name.empty() ? nullptr : Sprite::createWithSpriteFrameName(name);
     };

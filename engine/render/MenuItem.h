@@ -84,7 +84,7 @@ private:
     void replaceImage(Node*& slot, Node* image);
     void updateImagesVisibility();
 
-    Node* normal_ = nullptr;    // children of the item
+    Node* normal_ = nullptr;  // children of the item
     Node* pressed_ = nullptr;
     Node* disabled_ = nullptr;
 };

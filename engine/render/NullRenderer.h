@@ -13,7 +13,7 @@ namespace engine {
 class NullRenderer : public Renderer {
 public:
     struct ClipEvent {
-        Rect worldRect;          // as pushed; empty for a pop
+        Rect worldRect;  // as pushed; empty for a pop
         bool push = true;
         size_t beforeCommand = 0;  // index into commands() where it took effect
     };

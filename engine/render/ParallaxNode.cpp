@@ -28,9 +28,10 @@ void ParallaxNode::removeChild(Node* child, bool cleanup) {
 
 void ParallaxNode::prune() {
     const auto& kids = children();
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [&](const Entry& e) { return std::find(kids.begin(), kids.end(), e.child) == kids.end(); }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return std::find(kids.begin(), kids.end(), e.child) == kids.end(); }),
+        entries_.end());
 }
 
 std::vector<ParallaxNode::Entry>& ParallaxNode::mutableEntries() {

@@ -20,8 +20,8 @@ float nonNegative(const PlistDict& d, std::string_view key, float fallback) {
 
 Color4F color(const PlistDict& d, const char* prefix, Color4F fallback) {
     std::string p(prefix);
-    return {number(d, p + "Red", fallback.r), number(d, p + "Green", fallback.g),
-            number(d, p + "Blue", fallback.b), number(d, p + "Alpha", fallback.a)};
+    return {number(d, p + "Red", fallback.r), number(d, p + "Green", fallback.g), number(d, p + "Blue", fallback.b),
+            number(d, p + "Alpha", fallback.a)};
 }
 
 uint32_t blendFactor(const PlistDict& d, std::string_view key, uint32_t fallback) {
@@ -68,8 +68,7 @@ ParticleConfig ParticleConfig::fromDictionary(const PlistDict& d) {
     c.finishSize = number(d, "finishParticleSize", -1.f);
     c.finishSizeVariance = number(d, "finishParticleSizeVariance", 0.f);
     c.sourcePosition = {number(d, "sourcePositionx", 0.f), number(d, "sourcePositiony", 0.f)};
-    c.sourcePositionVariance = {number(d, "sourcePositionVariancex", 0.f),
-                                number(d, "sourcePositionVariancey", 0.f)};
+    c.sourcePositionVariance = {number(d, "sourcePositionVariancex", 0.f), number(d, "sourcePositionVariancey", 0.f)};
 
     c.rotationStart = number(d, "rotationStart", 0.f);
     c.rotationStartVariance = number(d, "rotationStartVariance", 0.f);

@@ -43,7 +43,7 @@ struct ParticleConfig {
     // Size and place
     float startSize = 0.f, startSizeVariance = 0.f;
     float finishSize = -1.f, finishSizeVariance = 0.f;  // -1: keep the start size
-    Vec2 sourcePosition;                                  // where the emitter was placed in the tool
+    Vec2 sourcePosition;                                // where the emitter was placed in the tool
     Vec2 sourcePositionVariance;
 
     // Spin

@@ -20,8 +20,7 @@ Color4F varied(Color4F base, Color4F variance, ParticleRandom& rnd) {
 
 }  // namespace
 
-ParticleEmitter::ParticleEmitter(ParticleConfig config, uint64_t seed)
-    : config_(std::move(config)), random_(seed) {
+ParticleEmitter::ParticleEmitter(ParticleConfig config, uint64_t seed) : config_(std::move(config)), random_(seed) {
     totalParticles_ = std::max(0, config_.maxParticles);
     emissionRate_ = config_.emissionRate();
     particles_.reserve(static_cast<size_t>(std::min(totalParticles_, 4096)));

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/io/FileUtils.h"
-#include "engine/render/internal/EmbeddedImage.h"
 #include "engine/render/ParticleBatch.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/internal/EmbeddedImage.h"
 
 namespace engine {
 namespace {

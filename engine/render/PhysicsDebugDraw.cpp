@@ -31,14 +31,13 @@ void PhysicsDebugDraw::draw(Renderer& renderer, const AffineTransform& nodeToWor
     renderer_ = nullptr;
 }
 
-void PhysicsDebugDraw::emit(Primitive primitive, const b2Vec2* points, int32 count, const b2Color& color,
-                            float alpha) {
+void PhysicsDebugDraw::emit(Primitive primitive, const b2Vec2* points, int32 count, const b2Color& color, float alpha) {
     if (!renderer_ || count <= 0) return;
     DrawCommand command;
     command.program = Program::PositionUniformColor;
     command.primitive = primitive;
-    command.uniformColor =
-        premultipliedColour(Color4F{color.r, color.g, color.b, color.a * alpha * float(displayedOpacity()) / 255.f});
+    command.uniformColor = premultipliedColour(
+        Color4F{color.r, color.g, color.b, color.a * alpha * float(displayedOpacity()) / 255.f});
     command.blend = BlendFunc::premultiplied();
     command.vertices.reserve(size_t(count));
     for (int32 i = 0; i < count; ++i) {
@@ -71,8 +70,7 @@ void PhysicsDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Co
     emit(Primitive::LineLoop, points.data(), int32(points.size()), color, 1.f);
 }
 
-void PhysicsDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
-                                       const b2Color& color) {
+void PhysicsDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis, const b2Color& color) {
     std::vector<b2Vec2> points;
     circlePoints(center, radius, points);
     emit(Primitive::TriangleFan, points.data(), int32(points.size()), color, kFillAlpha);

@@ -94,9 +94,9 @@ private:
     bool dragging_ = false;
     bool touchMoved_ = false;
     int touchId_ = 0;
-    Vec2 lastTouch_;              // in the scroll view's space
-    Vec2 dragSinceTick_;          // finger movement since the last update
-    Vec2 velocity_;               // points per second
+    Vec2 lastTouch_;      // in the scroll view's space
+    Vec2 dragSinceTick_;  // finger movement since the last update
+    Vec2 velocity_;       // points per second
     bool decelerating_ = false;
 
     bool animating_ = false;

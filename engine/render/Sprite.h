@@ -15,7 +15,7 @@ namespace engine {
 class Sprite : public Node {
 public:
     // Each returns an autoreleased sprite, or null when the image or frame is unknown.
-    static Sprite* create(const std::string& imageFile);               // through TextureCache::shared()
+    static Sprite* create(const std::string& imageFile);                // through TextureCache::shared()
     static Sprite* createWithSpriteFrameName(const std::string& name);  // through SpriteFrameCache::shared()
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     // rectInPoints: a rectangle of the texture (top-left origin); the whole texture when empty.

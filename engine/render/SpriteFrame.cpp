@@ -13,9 +13,9 @@ bool finite(float v) { return std::isfinite(v); }
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels, bool rotated, Vec2 offsetInPixels,
                                  Size originalSizeInPixels) {
     const Rect& r = rectInPixels;
-    if (!texture || !finite(r.origin.x) || !finite(r.origin.y) || !finite(r.size.width) ||
-        !finite(r.size.height) || r.size.width < 0.f || r.size.height < 0.f || !finite(offsetInPixels.x) ||
-        !finite(offsetInPixels.y) || !finite(originalSizeInPixels.width) || !finite(originalSizeInPixels.height))
+    if (!texture || !finite(r.origin.x) || !finite(r.origin.y) || !finite(r.size.width) || !finite(r.size.height) ||
+        r.size.width < 0.f || r.size.height < 0.f || !finite(offsetInPixels.x) || !finite(offsetInPixels.y) ||
+        !finite(originalSizeInPixels.width) || !finite(originalSizeInPixels.height))
         return nullptr;
     auto* frame = new SpriteFrame();
     frame->texture_ = texture;

@@ -17,9 +17,9 @@ namespace engine {
 // The triangles of a polygon frame: sheet tools cut the clear parts of a picture away so that phones do
 // not spend fill rate on them.
 struct SpriteMesh {
-    std::vector<Vec2> positions;     // pixels of the untrimmed picture, origin bottom-left, y up
-    std::vector<Vec2> texCoords;     // one per position: (u, v) of the texture, v = 0 at the image top
-    std::vector<uint16_t> indices;   // three per triangle, each below positions.size()
+    std::vector<Vec2> positions;    // pixels of the untrimmed picture, origin bottom-left, y up
+    std::vector<Vec2> texCoords;    // one per position: (u, v) of the texture, v = 0 at the image top
+    std::vector<uint16_t> indices;  // three per triangle, each below positions.size()
 };
 
 class SpriteFrame : public Ref {

@@ -30,7 +30,8 @@ MeshRead readMesh(const PlistDict& d, const FrameGeometry& g, const Texture& t, 
     auto vertices = sheet::numbers(d.getString("vertices"));
     auto uvs = sheet::numbers(d.getString("verticesUV"));
     if (!triangles || !vertices || !uvs || vertices->size() % 2 != 0 || vertices->size() != uvs->size() ||
-        vertices->empty() || vertices->size() / 2 > kMaxMeshVertices || triangles->empty() || triangles->size() % 3 != 0)
+        vertices->empty() || vertices->size() / 2 > kMaxMeshVertices || triangles->empty() ||
+        triangles->size() % 3 != 0)
         return MeshRead::Bad;
     const size_t count = vertices->size() / 2;
     // A pixel of slack, as for rectangles.
@@ -38,8 +39,8 @@ MeshRead readMesh(const PlistDict& d, const FrameGeometry& g, const Texture& t, 
     const float tw = float(t.pixelsWide()), th = float(t.pixelsHigh());
     for (size_t i = 0; i < count; ++i) {
         float x = (*vertices)[2 * i], y = (*vertices)[2 * i + 1], u = (*uvs)[2 * i], v = (*uvs)[2 * i + 1];
-        if (x < -slack || y < -slack || x > g.original.width + slack || y > g.original.height + slack ||
-            u < -slack || v < -slack || u > tw + slack || v > th + slack)
+        if (x < -slack || y < -slack || x > g.original.width + slack || y > g.original.height + slack || u < -slack ||
+            v < -slack || u > tw + slack || v > th + slack)
             return MeshRead::Bad;
         out.positions.push_back({x, g.original.height - y});
         out.texCoords.push_back({std::clamp(u, 0.f, tw) / tw, std::clamp(v, 0.f, th) / th});
@@ -162,7 +163,8 @@ size_t SpriteFrameCache::addSpriteFrames(const PlistDict& sheetDict, Texture* te
         const PlistDict& entry = value.asDict();
         auto geometry = readFrame(entry, format);
         if (!geometry || !insideTexture(*geometry, *texture)) {
-            if (firstProblem.empty()) firstProblem = source + ": frame " + name + " is malformed or outside its texture";
+            if (firstProblem.empty())
+                firstProblem = source + ": frame " + name + " is malformed or outside its texture";
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, geometry->rect, geometry->rotated, geometry->offset,
@@ -174,12 +176,14 @@ size_t SpriteFrameCache::addSpriteFrames(const PlistDict& sheetDict, Texture* te
         if (format == 3) {
             // A broken mesh still leaves a usable rectangle frame.
             SpriteMesh mesh;
-            MeshRead read = readMesh(entry, FrameGeometry{geometry->rect, geometry->rotated, geometry->offset,
-                                                          frame->originalSizeInPixels()},
-                                     *texture, mesh);
+            MeshRead read = readMesh(
+                entry,
+                FrameGeometry{geometry->rect, geometry->rotated, geometry->offset, frame->originalSizeInPixels()},
+                *texture, mesh);
             if ((read == MeshRead::Bad || (read == MeshRead::Ok && !frame->setMesh(std::move(mesh)))) &&
                 firstProblem.empty())
-                firstProblem = source + ": frame " + name + " has a polygon mesh that does not fit; drawn as its rectangle";
+                firstProblem = source + ": frame " + name +
+                               " has a polygon mesh that does not fit; drawn as its rectangle";
         }
         put(name, frame, source);
         ++added;

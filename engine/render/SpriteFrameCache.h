@@ -64,7 +64,7 @@ private:
     TextureCache& textures_;
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> frames_;
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> aliases_;  // alias -> frame name
-    std::unordered_map<std::string, std::vector<std::string>> bySource_;         // plist -> names and aliases
+    std::unordered_map<std::string, std::vector<std::string>> bySource_;           // plist -> names and aliases
 };
 
 }  // namespace engine

@@ -90,8 +90,9 @@ Texture* Texture::createFromPng(std::span<const uint8_t> png, const std::string&
 Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name,
                                    float contentScale, std::string* error) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
-        if (error) *error = name + ": pixel buffer does not match " + std::to_string(width) + "x" +
-                            std::to_string(height) + " RGBA8";
+        if (error)
+            *error = name + ": pixel buffer does not match " + std::to_string(width) + "x" + std::to_string(height) +
+                     " RGBA8";
         return nullptr;
     }
     return createFromImage(Image(width, height, std::move(rgba)), name, contentScale, error);

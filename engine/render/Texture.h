@@ -39,12 +39,11 @@ class Texture : public Ref {
 public:
     // Each returns an autoreleased texture, or null (with a reason in *error) when the source is unusable.
     // The name is what the texture cache files it under; for a file it is the path given.
-    static Texture* createFromFile(const std::string& path, float contentScale = 1.f,
-                                   std::string* error = nullptr);
+    static Texture* createFromFile(const std::string& path, float contentScale = 1.f, std::string* error = nullptr);
     // A PNG found by the file utilities (in a folder, a zip, the APK); named by file.describe().
     static Texture* createFromAsset(const AssetFile& file, float contentScale = 1.f, std::string* error = nullptr);
-    static Texture* createFromPng(std::span<const uint8_t> png, const std::string& name,
-                                  float contentScale = 1.f, std::string* error = nullptr);
+    static Texture* createFromPng(std::span<const uint8_t> png, const std::string& name, float contentScale = 1.f,
+                                  std::string* error = nullptr);
     // rgba: width * height * 4 bytes, rows top to bottom.
     static Texture* createFromPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name,
                                      float contentScale = 1.f, std::string* error = nullptr);

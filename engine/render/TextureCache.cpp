@@ -8,8 +8,7 @@
 
 namespace engine {
 
-TextureCache::TextureCache()
-    : finder_([](const std::string& name) { return FileUtils::getInstance().find(name); }) {}
+TextureCache::TextureCache() : finder_([](const std::string& name) { return FileUtils::getInstance().find(name); }) {}
 
 TextureCache::~TextureCache() = default;
 

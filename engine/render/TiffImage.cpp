@@ -45,7 +45,8 @@ int mapProc(thandle_t, void**, toff_t*) { return 0; }
 void unmapProc(thandle_t, void*, toff_t) {}
 
 // libtiff hands its own printf-style messages; the attribute tells the compiler so.
-__attribute__((format(printf, 4, 0))) int quietHandler(TIFF*, void* userData, const char* module, const char* format, va_list args) {
+__attribute__((format(printf, 4, 0))) int quietHandler(TIFF*, void* userData, const char* module, const char* format,
+                                                       va_list args) {
     if (auto* s = static_cast<MemoryStream*>(userData)) {
         char text[256];
         std::vsnprintf(text, sizeof text, format, args);
@@ -76,8 +77,7 @@ bool decodeTiff(std::span<const uint8_t> bytes, Image& out, std::string* error) 
     if (!isTiff(bytes)) return fail(error, "not a TIFF image");
     MemoryStream stream;
     stream.bytes = bytes;
-    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                         TIFFOpenOptionsFree);
+    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quietHandler, &stream);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), silentWarning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxTiffPixels * 4));

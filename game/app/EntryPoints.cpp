@@ -46,8 +46,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 // handed over before), which launches the game; a later call is a new GL context, in which everything
 // that lived in the old one is uploaded again while the game is untouched.
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeInit(JNIEnv* /*env*/,
-                                                                                      jobject /*renderer*/,
-                                                                                      jint width, jint height) {
+                                                                                       jobject /*renderer*/, jint width,
+                                                                                       jint height) {
     engine::Platform::shared().surfaceCreated(width, height);
 }
 

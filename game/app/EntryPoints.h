@@ -14,7 +14,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 // a later one means the GL context was re-created: textures and programs are reloaded and nothing else
 // changes.
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject renderer,
-                                                                                      jint width, jint height);
+                                                                                       jint width, jint height);
 
 // The application layer's callbacks (class JNIFunctions).
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_JNIFunctions_setLoggedIn(JNIEnv* env, jclass cls);

@@ -14,9 +14,7 @@ struct MyContact {
     b2WorldManifold worldManifold{};
 
     // The same pair in the same order.
-    bool operator==(const MyContact& other) const {
-        return fixtureA == other.fixtureA && fixtureB == other.fixtureB;
-    }
+    bool operator==(const MyContact& other) const { return fixtureA == other.fixtureA && fixtureB == other.fixtureB; }
 };
 
 class ContactListener : public b2ContactListener {

@@ -83,6 +83,6 @@ private:
     engine::RefPtr<engine::Texture> groundTexture_;
     engine::RefPtr<engine::Texture> surfaceTexture_;
     int cleanCount_ = 0;
-    int nextChain_ = 0;            // of the chunk being drawn part by part
+    int nextChain_ = 0;           // of the chunk being drawn part by part
     uint32_t pendingFloats_ = 0;  // its floats so far
 };

@@ -20,8 +20,8 @@ LevelOne* LevelOne::create() { return engine::create<LevelOne>(); }
 
 bool LevelOne::init() {
     if (!SimpleLevel::init()) return false;
-    if (!buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {1.f, 1.f}, {0.5f, 0.5f},
-                        {0.25f, 0.3f}, {0.125f, 0.15f}))
+    if (!buildLandscape(landscape_catalogue::chunkPath(kLandscapeId), {1.f, 1.f}, {0.5f, 0.5f}, {0.25f, 0.3f},
+                        {0.125f, 0.15f}))
         return false;
     stepOnce();
     return true;

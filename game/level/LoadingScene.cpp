@@ -45,8 +45,8 @@ bool LoadingScene::init() {
     if (!initWithColor({0, 0, 0, 255})) return false;
     // One line: the engine's labels break words longer than their line width, and the word is wider than
     // any narrow width would allow.
-    label_ = engine::Label::create(LangManager::getSharedLangManager()->getPhrase("loading"), screen_layout::kFont,
-                                   0.f, engine::TextAlignment::Center);
+    label_ = engine::Label::create(LangManager::getSharedLangManager()->getPhrase("loading"), screen_layout::kFont, 0.f,
+                                   engine::TextAlignment::Center);
     if (label_) {
         label_->setPosition(ScreenPoints::center);
         addChild(label_, 1);
@@ -65,7 +65,8 @@ void LoadingScene::onEnterTransitionDidFinish() {
         case 3: load = &LoadingScene::loadMountainsTick; break;
         default: return;
     }
-    schedule(kTickKey, [this, load](float) { tick(load); }, kTickSeconds);
+    schedule(
+        kTickKey, [this, load](float) { tick(load); }, kTickSeconds);
 }
 
 void LoadingScene::tick(bool (LoadingScene::*load)()) {

@@ -168,7 +168,8 @@ void SimpleLevel::initLevelDrawing() {
     initBridge();
     const b2Vec2 chassis = chassisPosition();
     const engine::Size screen = screenSize();
-    placeCamera({screen.width * 0.25f - kPointsPerMetre * chassis.x, screen.height * 0.5f - kPointsPerMetre * chassis.y});
+    placeCamera(
+        {screen.width * 0.25f - kPointsPerMetre * chassis.x, screen.height * 0.5f - kPointsPerMetre * chassis.y});
 }
 
 void SimpleLevel::stepOnce() {
@@ -182,7 +183,8 @@ void SimpleLevel::solveStep() {
 }
 
 void SimpleLevel::enableDebugDrawing() {
-    if (auto* debug = engine::PhysicsDebugDraw::create(world_.get(), kPointsPerMetre)) gameLayer_->addChild(debug, kDebugDrawZ);
+    if (auto* debug = engine::PhysicsDebugDraw::create(world_.get(), kPointsPerMetre))
+        gameLayer_->addChild(debug, kDebugDrawZ);
 }
 
 // --- lifecycle
@@ -214,7 +216,8 @@ void SimpleLevel::onEnterTransitionDidFinish() {
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     scheduleUpdate();
-    schedule(kUpdateTimeKey, [this](float dt) { updateTime(dt); }, 1.f);
+    schedule(
+        kUpdateTimeKey, [this](float dt) { updateTime(dt); }, 1.f);
 }
 
 void SimpleLevel::onExitTransitionDidStart() {
@@ -350,7 +353,8 @@ void SimpleLevel::fullRenderStep() {
     handleContacts();
     const b2Vec2 chassis = chassisPosition();
     const engine::Size screen = screenSize();
-    placeCamera({screen.width * 0.25f - kPointsPerMetre * chassis.x, screen.height * 0.5f - kPointsPerMetre * chassis.y});
+    placeCamera(
+        {screen.width * 0.25f - kPointsPerMetre * chassis.x, screen.height * 0.5f - kPointsPerMetre * chassis.y});
 }
 
 void SimpleLevel::partialRenderStep(float alpha) {
@@ -428,10 +432,10 @@ void SimpleLevel::finishGame() {
     setBackKeyEnabled(false);
     unschedule(kUpdateTimeKey);
     if (vehicle_) vehicle_->setEndGame(true);
-    if (timeUp_)
-        endGameSelector();
+    if (timeUp_) endGameSelector();
     else
-        scheduleOnce(kEndGameKey, [this](float) { endGameSelector(); }, kCrashOverlayDelay);
+        scheduleOnce(
+            kEndGameKey, [this](float) { endGameSelector(); }, kCrashOverlayDelay);
 }
 
 void SimpleLevel::endGameSelector() {
@@ -443,7 +447,8 @@ void SimpleLevel::endGameSelector() {
                                          {"achievements", achievementsCompleted_},
                                          {"record_beaten", recordBeaten_},
                                          {"time_left", timeLeft_}});
-    hud_->showEndGame(distance_, runCoins_, starsCollected_, achievementsCompleted_, recordBeaten_, timeUp_, mapLength_);
+    hud_->showEndGame(distance_, runCoins_, starsCollected_, achievementsCompleted_, recordBeaten_, timeUp_,
+                      mapLength_);
     unscheduleAllCallbacks();
     gameLayer_->stopAllActions();
 }
@@ -458,10 +463,8 @@ void SimpleLevel::pressPedal(const engine::Touch& touch, bool down) {
     if (!vehicle_) return;
     const int half = static_cast<int>(screenSize().width) / 2;
     const engine::Vec2 where = down ? touch.location : touch.startLocation;
-    if (where.x > static_cast<float>(half))
-        vehicle_->setAccelerate(down);
-    else
-        vehicle_->setBrake(down);
+    if (where.x > static_cast<float>(half)) vehicle_->setAccelerate(down);
+    else vehicle_->setBrake(down);
 }
 
 void SimpleLevel::touchesBegan(const std::vector<engine::Touch>& touches) {
@@ -476,8 +479,6 @@ void SimpleLevel::touchesEnded(const std::vector<engine::Touch>& touches) {
 void SimpleLevel::touchesCancelled(const std::vector<engine::Touch>& touches) { touchesEnded(touches); }
 
 void SimpleLevel::keyBackClicked() {
-    if (hud_->isGamePaused())
-        hud_->hidePause();
-    else
-        hud_->pauseCallback(nullptr);
+    if (hud_->isGamePaused()) hud_->hidePause();
+    else hud_->pauseCallback(nullptr);
 }

@@ -232,7 +232,7 @@ private:
     std::vector<b2dJson> loaders_;
     std::vector<std::vector<const b2Body*>> claimedBodies_;  // by chunk, until it is cleaned
     struct Cleaning {
-        int chunk = -1;                                      // -1: none under way
+        int chunk = -1;                                     // -1: none under way
         std::vector<engine::RefPtr<engine::Node>> sprites;  // pickups and planks left of the boundary
         std::vector<b2Body*> bodies;                        // what the level never claimed
         b2Body* ground = nullptr;                           // its fixtures go one a frame, then itself
@@ -265,7 +265,7 @@ private:
     bool chunkLoading_ = false;
     int framesPreparing_ = 0;
     std::string levelBaseName_;
-    std::string groundImage_;   // empty: the ground layer's default pair
+    std::string groundImage_;  // empty: the ground layer's default pair
     std::string surfaceImage_;
     std::vector<Json::Value> chunkValues_;
     std::vector<int> collectedStarIds_;

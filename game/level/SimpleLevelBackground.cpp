@@ -34,9 +34,7 @@ void SimpleLevel::updateBackgroundPosition() {
     const float s = gameLayer_->scale();
     for (engine::Layer* layer : backgroundLayers_) {
         const float u = s == 0.f ? 0.f : parallaxNode_->convertToWorldSpace(layer->position()).x / s;
-        if (u < kLeftWrapAt)
-            parallaxNode_->incrementOffset({kWrapDistance, 0.f}, layer);
-        else if (u > kRightWrapAt)
-            parallaxNode_->incrementOffset({-kWrapDistance, 0.f}, layer);
+        if (u < kLeftWrapAt) parallaxNode_->incrementOffset({kWrapDistance, 0.f}, layer);
+        else if (u > kRightWrapAt) parallaxNode_->incrementOffset({-kWrapDistance, 0.f}, layer);
     }
 }

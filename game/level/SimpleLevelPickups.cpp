@@ -20,9 +20,7 @@ namespace {
 
 constexpr const char* kUpdateAirTimeKey = "updateAirTime";
 
-PhysicSprite* spriteOf(b2Body* body) {
-    return reinterpret_cast<PhysicSprite*>(body->GetUserData().pointer);
-}
+PhysicSprite* spriteOf(b2Body* body) { return reinterpret_cast<PhysicSprite*>(body->GetUserData().pointer); }
 
 bool isPickupTag(int tag) { return tag == Coin::kTag || tag == TimeAdder::kTag || tag == Star::kTag; }
 
@@ -82,8 +80,7 @@ void SimpleLevel::placeStar(const b2dJson& loader, int number) {
     if (collectedBefore) {
         claimBody(body);
         world_->DestroyBody(body);
-    } else
-        dressStar(body, number);
+    } else dressStar(body, number);
 }
 
 void SimpleLevel::initCoins() {
@@ -153,10 +150,8 @@ void SimpleLevel::handleContacts() {
             PhysicSprite* spriteB = spriteOf(bodyB);
             if (!spriteA || !spriteB) continue;
             b2Body* taken = nullptr;
-            if (spriteA->tag() == Vehicle::kChassisTag && isPickupTag(spriteB->tag()))
-                taken = bodyB;
-            else if (isPickupTag(spriteA->tag()) && spriteB->tag() == Vehicle::kChassisTag)
-                taken = bodyA;
+            if (spriteA->tag() == Vehicle::kChassisTag && isPickupTag(spriteB->tag())) taken = bodyB;
+            else if (isPickupTag(spriteA->tag()) && spriteB->tag() == Vehicle::kChassisTag) taken = bodyA;
             if (taken && std::find(pickups.begin(), pickups.end(), taken) == pickups.end()) pickups.push_back(taken);
         } else if (isPair(a, b, Vehicle::kAirSensorCode, kGroundCode) ||
                    isPair(a, b, Vehicle::kAirSensorCode, kBridgePlankCode)) {
@@ -182,7 +177,8 @@ void SimpleLevel::handleContacts() {
             jumpBonus_ = 0;
             jumpCounter_ = 0;
             hud_->setAirTimeLabelVisibility(true);
-            schedule(kUpdateAirTimeKey, [this](float dt) { updateAirTime(dt); }, 1.f);
+            schedule(
+                kUpdateAirTimeKey, [this](float dt) { updateAirTime(dt); }, 1.f);
         } else if (wasInAir && !inAir) {
             hud_->setAirTimeLabelVisibility(false);
             unschedule(kUpdateAirTimeKey);
@@ -211,8 +207,7 @@ void SimpleLevel::handleContacts() {
                 ++starsCollected_;
                 hud_->updateStarLabel(starsCollected_);
                 break;
-            default:
-                break;
+            default: break;
         }
         sprite->destroy();
     }

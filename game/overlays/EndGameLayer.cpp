@@ -102,15 +102,14 @@ bool EndGameLayer::init() {
 
     arrow_->setFlipX(true);
     arrow_->setOpacity(0);
-    arrow_->setPosition(rankingsItem_->position().x - halfWidth(rankingsItem_) - halfWidth(arrow_) -
-                            fractionOfWidth(0.01),
-                        buttonY);
+    arrow_->setPosition(
+        rankingsItem_->position().x - halfWidth(rankingsItem_) - halfWidth(arrow_) - fractionOfWidth(0.01), buttonY);
     addChild(arrow_, 1);
 
     rankingsLabel_->setString(langManager_->getPhrase("rankings"));
     rankingsLabel_->setOpacity(0);
-    rankingsLabel_->setPosition(arrow_->position().x - halfWidth(arrow_) - rankingsLabel_->contentSize().width / 2.f * kSmallScale -
-                                    fractionOfWidth(0.01),
+    rankingsLabel_->setPosition(arrow_->position().x - halfWidth(arrow_) -
+                                    rankingsLabel_->contentSize().width / 2.f * kSmallScale - fractionOfWidth(0.01),
                                 buttonY);
     return true;
 }
@@ -120,8 +119,8 @@ void EndGameLayer::placeTitle() {
 }
 
 void EndGameLayer::placeSummaryLine(engine::Label* line, engine::Label* above, double gapFraction) {
-    line->setPosition(ScreenPoints::tm.x, above->position().y - halfHeight(above) -
-                                              halfHeight(line) * kLineScale - fractionOfHeight(gapFraction));
+    line->setPosition(ScreenPoints::tm.x, above->position().y - halfHeight(above) - halfHeight(line) * kLineScale -
+                                              fractionOfHeight(gapFraction));
 }
 
 void EndGameLayer::placeTapLabel() {
@@ -134,8 +133,8 @@ const char* EndGameLayer::headlineKey(long distance, bool timeUp, unsigned long 
     return static_cast<unsigned long>(distance) < mapLength ? "timeup" : "map_end";
 }
 
-void EndGameLayer::show(long distance, unsigned long coins, int stars, int achievements, bool recordBeaten,
-                        bool timeUp, unsigned long mapLength) {
+void EndGameLayer::show(long distance, unsigned long coins, int stars, int achievements, bool recordBeaten, bool timeUp,
+                        unsigned long mapLength) {
     setVisible(true);
     distance_ = distance;
 
@@ -144,8 +143,8 @@ void EndGameLayer::show(long distance, unsigned long coins, int stars, int achie
         const engine::Vec2 places[] = {{ScreenPoints::lm.x + 25.f, ScreenPoints::lm.y - fractionOfHeight(0.1)},
                                        {ScreenPoints::rm.x - 25.f, ScreenPoints::rm.y - fractionOfHeight(0.1)}};
         for (engine::Vec2 place : places) {
-            engine::ParticleSystem* fire =
-                engine::ParticleSystem::createWithTotalParticles("particles/fire_particles.plist", kFireParticles);
+            engine::ParticleSystem* fire = engine::ParticleSystem::createWithTotalParticles(
+                "particles/fire_particles.plist", kFireParticles);
             if (!fire) continue;
             fire->setPosition(place);
             fireBatch_->addChild(fire, 0);

@@ -108,15 +108,18 @@ bool UiLayer::init() {
     vignette->setScaleY(H / vignette->contentSize().height);
     hudBatch_->addChild(vignette, -1);
 
-    coinIcon_->setPosition(ScreenPoints::tl.x + halfWidth(coinIcon_.get()) + mx, ScreenPoints::tl.y - halfHeight(coinIcon_.get()) - my);
+    coinIcon_->setPosition(ScreenPoints::tl.x + halfWidth(coinIcon_.get()) + mx,
+                           ScreenPoints::tl.y - halfHeight(coinIcon_.get()) - my);
     starIcon_->setPosition(coinIcon_->position().x, ScreenPoints::br.y + halfHeight(starIcon_.get()) + my);
     clockIcon_->setPosition(coinIcon_->position().x,
                             coinIcon_->position().y - halfHeight(coinIcon_.get()) - halfHeight(clockIcon_.get()) - my);
-    bigClock_->setPosition(ScreenPoints::tm.x, ScreenPoints::tm.y - halfHeight(bigClock_.get()) - fractionOfHeight(0.02));
+    bigClock_->setPosition(ScreenPoints::tm.x,
+                           ScreenPoints::tm.y - halfHeight(bigClock_.get()) - fractionOfHeight(0.02));
     bigClock_->setOpacity(0);
     multiplierIcon_->setPosition(ScreenPoints::br.x - halfWidth(multiplierIcon_.get()) - mx,
                                  ScreenPoints::br.y + halfHeight(multiplierIcon_.get()) + my);
-    for (engine::Sprite* icon : {coinIcon_.get(), starIcon_.get(), clockIcon_.get(), bigClock_.get(), multiplierIcon_.get()})
+    for (engine::Sprite* icon :
+         {coinIcon_.get(), starIcon_.get(), clockIcon_.get(), bigClock_.get(), multiplierIcon_.get()})
         hudBatch_->addChild(icon);
 
     coinLabel_ = makeLabel("", kCounterScale);
@@ -163,8 +166,8 @@ void UiLayer::placeBonusTimeLabel() {
 }
 
 void UiLayer::placeDistLabel() {
-    distLabel_->setPosition(ScreenPoints::bm.x, ScreenPoints::bm.y + halfHeight(distLabel_.get()) * kCounterScale +
-                                                    fractionOfHeight(0.01));
+    distLabel_->setPosition(ScreenPoints::bm.x,
+                            ScreenPoints::bm.y + halfHeight(distLabel_.get()) * kCounterScale + fractionOfHeight(0.01));
 }
 
 void UiLayer::placeMultiplierLabel() {
@@ -176,8 +179,9 @@ void UiLayer::placeMultiplierLabel() {
 void UiLayer::placeAirLabels() {
     airBonusLabel_->setPosition(ScreenPoints::center.x + fractionOfWidth(0.15),
                                 ScreenPoints::center.y + fractionOfHeight(0.15));
-    airPraiseLabel_->setPosition(airBonusLabel_->position().x,
-                                 airBonusLabel_->position().y - halfHeight(airBonusLabel_.get()) - halfHeight(airPraiseLabel_.get()));
+    airPraiseLabel_->setPosition(
+        airBonusLabel_->position().x,
+        airBonusLabel_->position().y - halfHeight(airBonusLabel_.get()) - halfHeight(airPraiseLabel_.get()));
 }
 
 // --- start of the run
@@ -311,9 +315,10 @@ void UiLayer::enableMenuItems() { pauseItem_->setEnabled(true); }
 
 void UiLayer::hideUI() {
     const std::initializer_list<engine::Node*> hud = {
-        coinIcon_.get(),  starIcon_.get(),      clockIcon_.get(), bigClock_.get(),      multiplierIcon_.get(),
-        coinLabel_.get(), starLabel_.get(),     timeLabel_.get(), bonusTimeLabel_.get(), distLabel_.get(),
-        airBonusLabel_.get(), airPraiseLabel_.get(), multiplierLabel_.get(), centreLabel_.get()};
+        coinIcon_.get(),        starIcon_.get(),   clockIcon_.get(),     bigClock_.get(),
+        multiplierIcon_.get(),  coinLabel_.get(),  starLabel_.get(),     timeLabel_.get(),
+        bonusTimeLabel_.get(),  distLabel_.get(),  airBonusLabel_.get(), airPraiseLabel_.get(),
+        multiplierLabel_.get(), centreLabel_.get()};
     for (engine::Node* node : hud) removeIfAttached(node);
     pauseItem_->setVisible(false);
     pauseItem_->setEnabled(false);

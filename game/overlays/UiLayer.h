@@ -50,8 +50,8 @@ public:
     void enableMenuItems();
 
     void hideUI();
-    void showEndGame(long distance, unsigned long coins, int stars, int achievements, bool recordBeaten,
-                     bool timeUp, unsigned long mapLength);
+    void showEndGame(long distance, unsigned long coins, int stars, int achievements, bool recordBeaten, bool timeUp,
+                     unsigned long mapLength);
 
     // Formatting shared with tests: "m:ss" with minutes wrapping at 60.
     static std::string formatTime(int seconds);

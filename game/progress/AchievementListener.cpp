@@ -15,7 +15,7 @@ const std::vector<std::pair<const char*, uint32_t>> kLifetimeDistance = {
     {"a_overall_dist_1000000", 999999u},
 };
 const std::vector<std::pair<const char*, uint32_t>> kLifetimeAirTime = {
-    {"a_overall_fly_time_30sec", 29u}, {"a_overall_fly_time_1min", 59u}, {"a_overall_fly_time_2min", 119u},
+    {"a_overall_fly_time_30sec", 29u}, {"a_overall_fly_time_1min", 59u},   {"a_overall_fly_time_2min", 119u},
     {"a_overall_fly_time_5min", 299u}, {"a_overall_fly_time_10min", 599u},
 };
 const std::vector<std::pair<const char*, int32_t>> kOneJump = {

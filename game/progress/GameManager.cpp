@@ -90,10 +90,8 @@ bool GameManager::isSoundEnabledPrefs() {
 void GameManager::setSound(bool on) {
     store().setBool("SOUND_STATE", on);
     soundEnabled_ = on;
-    if (on)
-        playMenuMusic();
-    else
-        engine::AudioEngine::shared().stopMusic();
+    if (on) playMenuMusic();
+    else engine::AudioEngine::shared().stopMusic();
 }
 
 void GameManager::playEffect(const char* file) {
@@ -148,7 +146,9 @@ int GameManager::getSuspLevel(int vehicle) const { return readLevel(vehicle, "su
 int GameManager::getTiresLevel(int vehicle) const { return readLevel(vehicle, "tiresLevel"); }
 int GameManager::getAWDLevel(int vehicle) const { return readLevel(vehicle, "awdLevel"); }
 
-void GameManager::upgradeEngineLevel(int vehicle, int level) { store().setInt(idKey(vehicle, "engineLevel"), level + 1); }
+void GameManager::upgradeEngineLevel(int vehicle, int level) {
+    store().setInt(idKey(vehicle, "engineLevel"), level + 1);
+}
 void GameManager::upgradeSuspLevel(int vehicle, int level) { store().setInt(idKey(vehicle, "suspLevel"), level + 1); }
 void GameManager::upgradeTiresLevel(int vehicle, int level) { store().setInt(idKey(vehicle, "tiresLevel"), level + 1); }
 void GameManager::upgradeAWDLevel(int vehicle, int level) { store().setInt(idKey(vehicle, "awdLevel"), level + 1); }

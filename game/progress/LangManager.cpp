@@ -81,6 +81,4 @@ const char* LangManager::getPhrase(const std::string& key) {
     return missing_.try_emplace(key, key).first->second.c_str();
 }
 
-const char* LangManager::getFlagName() const {
-    return kLanguages[shownLang() - 1].flag;
-}
+const char* LangManager::getFlagName() const { return kLanguages[shownLang() - 1].flag; }

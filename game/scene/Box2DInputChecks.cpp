@@ -64,7 +64,8 @@ std::vector<b2Vec2> withoutCloseNeighbours(const std::vector<b2Vec2>& points, bo
         if (!kept.empty() && !(b2DistanceSquared(kept.back(), p) > b2_linearSlop * b2_linearSlop)) continue;
         kept.push_back(p);
     }
-    while (closed && kept.size() > 1 && !(b2DistanceSquared(kept.back(), kept.front()) > b2_linearSlop * b2_linearSlop)) {
+    while (closed && kept.size() > 1 &&
+           !(b2DistanceSquared(kept.back(), kept.front()) > b2_linearSlop * b2_linearSlop)) {
         kept.pop_back();
     }
     return kept;

@@ -246,8 +246,8 @@ void b2dJson::readHeldPoints() {
             if (shape.isNull()) continue;
             const Json::Value& vertices = member(shape, "vertices");
             ReadPoints read;
-            read.points = box2d_checks::withoutCloseNeighbours(
-                scene_json::readFiniteVec2Array(vertices, read.finite), closed);
+            read.points = box2d_checks::withoutCloseNeighbours(scene_json::readFiniteVec2Array(vertices, read.finite),
+                                                               closed);
             heldPoints_[&vertices] = std::move(read);
         }
     }

@@ -105,14 +105,14 @@ public:
     bool getCustomBool(const void* item, const std::string& name, bool fallback = false) const;
 
     // The first item of a kind (in reading order) whose property equals the value, or all of them.
-#define RF_B2DJSON_CUSTOM_LOOKUPS(Kind, Type)                                                               \
-    b2Body* getBodyByCustom##Kind(const std::string& name, const Type& value) const;                       \
-    b2Fixture* getFixtureByCustom##Kind(const std::string& name, const Type& value) const;                 \
-    b2Joint* getJointByCustom##Kind(const std::string& name, const Type& value) const;                     \
-    b2dJsonImage* getImageByCustom##Kind(const std::string& name, const Type& value) const;                \
-    int getBodiesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Body*>& out) const; \
+#define RF_B2DJSON_CUSTOM_LOOKUPS(Kind, Type)                                                                      \
+    b2Body* getBodyByCustom##Kind(const std::string& name, const Type& value) const;                               \
+    b2Fixture* getFixtureByCustom##Kind(const std::string& name, const Type& value) const;                         \
+    b2Joint* getJointByCustom##Kind(const std::string& name, const Type& value) const;                             \
+    b2dJsonImage* getImageByCustom##Kind(const std::string& name, const Type& value) const;                        \
+    int getBodiesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Body*>& out) const;      \
     int getFixturesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Fixture*>& out) const; \
-    int getJointsByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Joint*>& out) const; \
+    int getJointsByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Joint*>& out) const;     \
     int getImagesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2dJsonImage*>& out) const;
     RF_B2DJSON_CUSTOM_LOOKUPS(Int, int)
     RF_B2DJSON_CUSTOM_LOOKUPS(Float, float)
@@ -128,11 +128,11 @@ public:
 
     // Registries of bodies with reserved names, filled as bodies are created. The level reads them, and
     // clears wallBody/groundBody and sets chunkCleaned when it cleans a chunk up.
-    b2Body* wallBody = nullptr;                // last body named "wall_body"
-    b2Body* groundBody = nullptr;              // last body named "ground_body"
-    std::vector<b2Body*> coinBodies;           // bodies named "coin", in creation order
-    std::vector<b2Body*> timeAdderBodies;      // bodies named "timeAdder"
-    std::vector<b2Body*> bridgePartBodies;     // bodies named "bridge_part"
+    b2Body* wallBody = nullptr;             // last body named "wall_body"
+    b2Body* groundBody = nullptr;           // last body named "ground_body"
+    std::vector<b2Body*> coinBodies;        // bodies named "coin", in creation order
+    std::vector<b2Body*> timeAdderBodies;   // bodies named "timeAdder"
+    std::vector<b2Body*> bridgePartBodies;  // bodies named "bridge_part"
     bool chunkCleaned = false;
 
 private:
@@ -158,8 +158,8 @@ private:
     const b2dJsonCustomProperties* customPropertiesOf(const void* item) const;
 
     template <class Item, class Map, class Value>
-    Item* firstByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map,
-                        const std::string& name, const Value& value) const;
+    Item* firstByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map, const std::string& name,
+                        const Value& value) const;
     template <class Item, class Map, class Value>
     int allByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map, const std::string& name,
                     const Value& value, std::vector<Item*>& out) const;
@@ -172,14 +172,14 @@ private:
         const Json::Value* bodyValue = nullptr;  // for the mass data, once the body's last piece is laid
         b2FixtureDef def;                        // its shape is each piece's
         std::vector<b2Vec2> points;
-        b2Vec2 prev, next;                       // the whole chain's ghost vertices
-        size_t start = 0;                        // the next piece's first point
+        b2Vec2 prev, next;  // the whole chain's ghost vertices
+        size_t start = 0;   // the next piece's first point
     };
     int chainPieceEdges_ = 0;
     std::vector<ChainPieces> pendingChains_;  // in laying order
     size_t nextPendingChain_ = 0;
 
-    std::shared_ptr<const Json::Value> frameValue_;   // immutable once stored, so copies share it
+    std::shared_ptr<const Json::Value> frameValue_;  // immutable once stored, so copies share it
     // The points of the held scene's chains and loops, by their "vertices" value, read when the scene is
     // held (on the thread that prepares it): a ground chain is a thousand points, too many to read in the
     // frame that creates its body. Each is taken by the fixture that needs it.
@@ -201,8 +201,8 @@ private:
     bool useHumanReadableFloats_ = false;
     bool oneSidedChains_ = false;  // of the scene being added
 
-    std::map<int, b2Body*> indexToBody_;   // of the scene being added
-    size_t sceneJointBase_ = 0;            // where that scene's joints start in joints_
+    std::map<int, b2Body*> indexToBody_;  // of the scene being added
+    size_t sceneJointBase_ = 0;           // where that scene's joints start in joints_
     std::vector<b2Body*> bodies_;
     std::vector<b2Joint*> joints_;
     std::vector<std::shared_ptr<b2dJsonImage>> images_;

@@ -33,8 +33,8 @@ public:
     std::array<int, 4> colorTint{255, 255, 255, 255};
     std::array<b2Vec2, 4> corners{};
     int numPoints = 0;
-    std::vector<float> points;     // 2 * numPoints vertex coordinates
-    std::vector<float> uvCoords;   // 2 * numPoints texture coordinates
+    std::vector<float> points;    // 2 * numPoints vertex coordinates
+    std::vector<float> uvCoords;  // 2 * numPoints texture coordinates
     int numIndices = 0;
     std::vector<uint16_t> indices;
 };

@@ -80,8 +80,7 @@ b2Joint* b2dJson::createJoint(b2World& world, const Json::Value& jointValue) {
         const float frequency = floatOf(jointValue, "frequency");
         if (frequency > 0.f) {
             // A spring about its rest length; the length limits stay open.
-            b2LinearStiffness(def.stiffness, def.damping, frequency, floatOf(jointValue, "dampingRatio"), bodyA,
-                              bodyB);
+            b2LinearStiffness(def.stiffness, def.damping, frequency, floatOf(jointValue, "dampingRatio"), bodyA, bodyB);
         } else {
             def.minLength = def.length;
             def.maxLength = def.length;

@@ -176,42 +176,42 @@ Item* b2dJson::firstByCustom(const std::vector<Item*>& items, Map b2dJsonCustomP
 }
 
 template <class Item, class Map, class Value>
-int b2dJson::allByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map,
-                         const std::string& name, const Value& value, std::vector<Item*>& out) const {
+int b2dJson::allByCustom(const std::vector<Item*>& items, Map b2dJsonCustomProperties::*map, const std::string& name,
+                         const Value& value, std::vector<Item*>& out) const {
     for (Item* item : items) {
         if (matches(customPropertiesOf(item), map, name, value)) out.push_back(item);
     }
     return static_cast<int>(out.size());
 }
 
-#define RF_B2DJSON_CUSTOM_LOOKUPS(Kind, Type, member)                                                          \
-    b2Body* b2dJson::getBodyByCustom##Kind(const std::string& name, const Type& value) const {               \
-        return firstByCustom(bodiesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);      \
-    }                                                                                                           \
-    b2Fixture* b2dJson::getFixtureByCustom##Kind(const std::string& name, const Type& value) const {         \
-        return firstByCustom(fixturesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);    \
-    }                                                                                                           \
-    b2Joint* b2dJson::getJointByCustom##Kind(const std::string& name, const Type& value) const {             \
-        return firstByCustom(jointsWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);      \
-    }                                                                                                           \
-    b2dJsonImage* b2dJson::getImageByCustom##Kind(const std::string& name, const Type& value) const {        \
-        return firstByCustom(imagesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);      \
-    }                                                                                                           \
-    int b2dJson::getBodiesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Body*>& out) \
-        const {                                                                                                 \
-        return allByCustom(bodiesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out);   \
-    }                                                                                                           \
-    int b2dJson::getFixturesByCustom##Kind(const std::string& name, const Type& value,                        \
-                                           std::vector<b2Fixture*>& out) const {                               \
-        return allByCustom(fixturesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out); \
-    }                                                                                                           \
-    int b2dJson::getJointsByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Joint*>& out) \
-        const {                                                                                                 \
-        return allByCustom(jointsWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out);   \
-    }                                                                                                           \
-    int b2dJson::getImagesByCustom##Kind(const std::string& name, const Type& value,                          \
-                                         std::vector<b2dJsonImage*>& out) const {                              \
-        return allByCustom(imagesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out);   \
+#define RF_B2DJSON_CUSTOM_LOOKUPS(Kind, Type, member)                                                                 \
+    b2Body* b2dJson::getBodyByCustom##Kind(const std::string& name, const Type& value) const {                        \
+        return firstByCustom(bodiesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);             \
+    }                                                                                                                 \
+    b2Fixture* b2dJson::getFixtureByCustom##Kind(const std::string& name, const Type& value) const {                  \
+        return firstByCustom(fixturesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);           \
+    }                                                                                                                 \
+    b2Joint* b2dJson::getJointByCustom##Kind(const std::string& name, const Type& value) const {                      \
+        return firstByCustom(jointsWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);             \
+    }                                                                                                                 \
+    b2dJsonImage* b2dJson::getImageByCustom##Kind(const std::string& name, const Type& value) const {                 \
+        return firstByCustom(imagesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value);             \
+    }                                                                                                                 \
+    int b2dJson::getBodiesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Body*>& out)       \
+        const {                                                                                                       \
+        return allByCustom(bodiesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out);          \
+    }                                                                                                                 \
+    int b2dJson::getFixturesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Fixture*>& out)  \
+        const {                                                                                                       \
+        return allByCustom(fixturesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out);        \
+    }                                                                                                                 \
+    int b2dJson::getJointsByCustom##Kind(const std::string& name, const Type& value, std::vector<b2Joint*>& out)      \
+        const {                                                                                                       \
+        return allByCustom(jointsWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out);          \
+    }                                                                                                                 \
+    int b2dJson::getImagesByCustom##Kind(const std::string& name, const Type& value, std::vector<b2dJsonImage*>& out) \
+        const {                                                                                                       \
+        return allByCustom(imagesWithCustomProperties_, &b2dJsonCustomProperties::member, name, value, out);          \
     }
 RF_B2DJSON_CUSTOM_LOOKUPS(Int, int, ints)
 RF_B2DJSON_CUSTOM_LOOKUPS(Float, float, floats)

@@ -112,8 +112,8 @@ bool AboutScene::init() {
     const double W = ScreenPoints::width;
     const double H = ScreenPoints::height;
 
-    engine::Label* title =
-        engine::Label::create(langManager_->getPhrase("about"), kFont, 0.f, engine::TextAlignment::Center);
+    engine::Label* title = engine::Label::create(langManager_->getPhrase("about"), kFont, 0.f,
+                                                 engine::TextAlignment::Center);
     if (!title) return false;
     fitTitle(title, W - 2.0 * (frameWidth("menu_back_up.png") + 0.02 * W));
     const double titleHeight = title->contentSize().height * title->scale();
@@ -127,7 +127,9 @@ bool AboutScene::init() {
 
     engine::MenuItem* back = engine::MenuItemSprite::createWithSpriteFrameNames(
         "menu_back_up.png", "menu_back_down.png", {}, [this](engine::MenuItem* item) { backCallback(item); });
-    if (back) back->setPosition(toFloat(ScreenPoints::tl.x + back->contentSize().width * 0.5 + 0.01 * W), title->position().y);
+    if (back)
+        back->setPosition(toFloat(ScreenPoints::tl.x + back->contentSize().width * 0.5 + 0.01 * W),
+                          title->position().y);
     backMenu_ = back ? engine::Menu::create({back}) : engine::Menu::create();
     backMenu_->setPosition(0.f, 0.f);
     addChild(backMenu_, 1);
@@ -157,4 +159,3 @@ bool AboutScene::init() {
     addChild(scrollView_, 1);
     return true;
 }
-

@@ -35,9 +35,12 @@ struct Category {
 };
 
 constexpr Category kCategories[AchiScene::kCategoryCount] = {
-    {"travel_cat", "travel_a.png"},       {"flyer_cat", "flyer_a.png"},
-    {"mech_cat", "mech_a.png"},           {"collector_cat", "collector_a.png"},
-    {"millionaire_cat", "millionaire_a.png"}, {"fanatic_cat", "fanatic_a.png"},
+    {"travel_cat", "travel_a.png"},
+    {"flyer_cat", "flyer_a.png"},
+    {"mech_cat", "mech_a.png"},
+    {"collector_cat", "collector_a.png"},
+    {"millionaire_cat", "millionaire_a.png"},
+    {"fanatic_cat", "fanatic_a.png"},
 };
 
 bool isCategory(int category) { return category >= 1 && category <= AchiScene::kCategoryCount; }
@@ -68,7 +71,8 @@ bool AchiScene::init() {
     if (!title_) return false;
     fitTitle(title_, titleRoom());
     const double titleHeight = title_->contentSize().height * title_->scale();
-    title_->setPosition(toFloat((W - tabColumnWidth_) * 0.5), toFloat(ScreenPoints::tm.y - titleHeight * 0.5 - 0.02 * H));
+    title_->setPosition(toFloat((W - tabColumnWidth_) * 0.5),
+                        toFloat(ScreenPoints::tm.y - titleHeight * 0.5 - 0.02 * H));
     addChild(title_, 1);
 
     headerHeight_ = toFloat(titleHeight + 0.04 * H);
@@ -93,7 +97,8 @@ bool AchiScene::init() {
     for (int i = 0; i < kCategoryCount; ++i) {
         const Handler handler = kHandlers[i];
         auto* tab = engine::MenuItemSprite::createWithSpriteFrameNames(
-            "achi_tab.png", {}, "achi_tab_selected.png", [this, handler](engine::MenuItem* item) { (this->*handler)(item); });
+            "achi_tab.png", {}, "achi_tab_selected.png",
+            [this, handler](engine::MenuItem* item) { (this->*handler)(item); });
         if (!tab) return false;
         tab->setPosition(toFloat(tabX), toFloat(tabY));
         menu->addItem(tab);
@@ -107,8 +112,8 @@ bool AchiScene::init() {
     selectedTab_ = tabs_[0];
     selectedTab_->setEnabled(false);
 
-    backItem_ = engine::MenuItemSprite::createWithSpriteFrameNames("menu_back_up.png", "menu_back_down.png", {},
-                                                                   [this](engine::MenuItem* item) { backCallback(item); });
+    backItem_ = engine::MenuItemSprite::createWithSpriteFrameNames(
+        "menu_back_up.png", "menu_back_down.png", {}, [this](engine::MenuItem* item) { backCallback(item); });
     if (!backItem_) return false;
     backItem_->setPosition(toFloat(ScreenPoints::tl.x + backItem_->contentSize().width * 0.5 + 0.01 * W),
                            title_->position().y);
@@ -144,8 +149,8 @@ void AchiScene::initAchievements() {
 
         // The reward never wraps: in this font a five-digit amount is wider than the 64 points a
         // wrapping label would allow, and a number broken over two lines misreads.
-        engine::Label* rewardLabel =
-            engine::Label::create("+" + std::to_string(reward), kFont, 0.f, engine::TextAlignment::Center);
+        engine::Label* rewardLabel = engine::Label::create("+" + std::to_string(reward), kFont, 0.f,
+                                                           engine::TextAlignment::Center);
         engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("ostrel_coin.png");
         // The line width counts in the label's own units, before its half scale: the text area left of
         // the separator, less a margin, is twice as wide in those units.
@@ -171,7 +176,9 @@ void AchiScene::initAchievements() {
         const double rewardX = nameX - (coinSize.width * 0.5 + 2.0) * 0.5;
         const double rewardY = nameY - nameSize.height * 0.25 - rewardSize.height * 0.25 - 0.01 * H;
         rewardLabel->setPosition(toFloat(rewardX), toFloat(rewardY));
-        if (coin) coin->setPosition(toFloat(rewardX + coinSize.width * 0.25 + rewardSize.width * 0.25 + 2.0), toFloat(rewardY));
+        if (coin)
+            coin->setPosition(toFloat(rewardX + coinSize.width * 0.25 + rewardSize.width * 0.25 + 2.0),
+                              toFloat(rewardY));
 
         const double separatorX = listWidth - kMarkStrip;
         engine::ColorLayer* separator = engine::ColorLayer::create(kBand, 2.f, toFloat(rowHeight));
@@ -182,7 +189,8 @@ void AchiScene::initAchievements() {
         if (coin) row->addChild(coin);
         row->addChild(separator);
         if (completed) {
-            if (engine::Label* mark = engine::Label::create(kCompletedMark, kFont, 64.f, engine::TextAlignment::Center)) {
+            if (engine::Label* mark = engine::Label::create(kCompletedMark, kFont, 64.f,
+                                                            engine::TextAlignment::Center)) {
                 mark->setScale(0.8f);
                 mark->setPosition(toFloat(separatorX + 1.0 + kMarkStrip * 0.5), toFloat(rowHeight * 0.5));
                 row->addChild(mark);

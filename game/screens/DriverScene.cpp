@@ -33,7 +33,7 @@ constexpr int kVehicleCount = 8;
 constexpr int kLevelCount = 4;
 
 constexpr const char* kStatisticKeys[DriverScene::kStatisticCount] = {
-    "total_achievements", "total_coins", "total_dist",     "total_play_time",
+    "total_achievements", "total_coins",    "total_dist",  "total_play_time",
     "total_fly_time",     "total_upgrades", "total_stars", "total_vehicles",
 };
 
@@ -154,10 +154,10 @@ bool DriverScene::init() {
     rightEdge->setPosition(list_->position().x + static_cast<float>(panelWidth) - 2.f, list_->position().y);
     addChild(rightEdge, 2);
 
-    shareItem_ = engine::MenuItemSprite::createWithSpriteFrameNames("share_btn.png", {}, {},
-                                                                    [this](engine::MenuItem* item) { shareCallback(item); });
-    backItem_ = engine::MenuItemSprite::createWithSpriteFrameNames("menu_back_up.png", "menu_back_down.png", {},
-                                                                   [this](engine::MenuItem* item) { backCallback(item); });
+    shareItem_ = engine::MenuItemSprite::createWithSpriteFrameNames(
+        "share_btn.png", {}, {}, [this](engine::MenuItem* item) { shareCallback(item); });
+    backItem_ = engine::MenuItemSprite::createWithSpriteFrameNames(
+        "menu_back_up.png", "menu_back_down.png", {}, [this](engine::MenuItem* item) { backCallback(item); });
     if (!shareItem_ || !backItem_) return false;
     shareItem_->setPosition(toFloat(ScreenPoints::tr.x - shareItem_->contentSize().width * 0.5 - 0.01 * W),
                             title->position().y);
@@ -191,4 +191,3 @@ void DriverScene::shareCallback(engine::MenuItem*) {
 void DriverScene::shareSelector() { PlatformServices::share(generateShareText()); }
 
 void DriverScene::loginShareSelector() { PlatformServices::loginAndShare(generateShareText()); }
-

@@ -9,10 +9,10 @@ namespace garage {
 
 inline constexpr int kUpgradeLines = 4;
 inline constexpr int kMaxUpgradeLevel = 15;
-inline constexpr std::array<const char*, kUpgradeLines> kUpgradeIcons{
-    "menu_engine.png", "menu_suspension.png", "menu_tire.png", "menu_4wd.png"};
-inline constexpr std::array<const char*, kUpgradeLines> kUpgradeDialogPhrases{
-    "upgrade_engine", "upgrade_susp", "upgrade_tires", "upgrade_awd"};
+inline constexpr std::array<const char*, kUpgradeLines> kUpgradeIcons{"menu_engine.png", "menu_suspension.png",
+                                                                      "menu_tire.png", "menu_4wd.png"};
+inline constexpr std::array<const char*, kUpgradeLines> kUpgradeDialogPhrases{"upgrade_engine", "upgrade_susp",
+                                                                              "upgrade_tires", "upgrade_awd"};
 
 // Buying the next level from `level`.
 constexpr int upgradeCost(int level) { return (level + 1) * (level + 1) * 400; }

@@ -198,12 +198,12 @@ void MenuScene::swapHeader(const char* phrase) {
     headerLabel_->stopAllActions();
     const std::string key = phrase;
     // The pulse starts with the new text, half a second in, so that it can be sized for that text.
-    headerLabel_->runAction(engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this, key] {
-                                                          headerLabel_->setString(phrases_->getPhrase(key));
-                                                          pulseHeader();
-                                                      }),
-                                                      engine::FadeTo::create(kFade, 255),
-                                                      call([this] { enableTouchSelector(); })}));
+    headerLabel_->runAction(
+        engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this, key] {
+                                      headerLabel_->setString(phrases_->getPhrase(key));
+                                      pulseHeader();
+                                  }),
+                                  engine::FadeTo::create(kFade, 255), call([this] { enableTouchSelector(); })}));
 }
 
 void MenuScene::pulseHeader() {
@@ -214,8 +214,9 @@ void MenuScene::pulseHeader() {
 
 void MenuScene::renameWithFade(void (MenuScene::*rename)()) {
     nameLabel_->stopAllActions();
-    nameLabel_->runAction(engine::Sequence::create(
-        {engine::FadeTo::create(kFade, 0), call([this, rename] { (this->*rename)(); }), engine::FadeTo::create(kFade, 255)}));
+    nameLabel_->runAction(
+        engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this, rename] { (this->*rename)(); }),
+                                  engine::FadeTo::create(kFade, 255)}));
 }
 
 void MenuScene::state2LabelSelector() { headerLabel_->setString(phrases_->getPhrase("select_vehicle")); }
@@ -230,7 +231,8 @@ void MenuScene::resetArrows() {
     setArrowEnabled(prevArrow_, false);
     nextArrow_->stopAllActions();
     prevArrow_->stopAllActions();
-    nextArrow_->runAction(engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetArrowsSelector(); })}));
+    nextArrow_->runAction(
+        engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetArrowsSelector(); })}));
     prevArrow_->runAction(engine::FadeTo::create(kFade, 0));
 }
 
@@ -271,9 +273,7 @@ PopUp* MenuScene::openDialog(const std::string& text, const std::vector<engine::
     return dialog;
 }
 
-PopUp* MenuScene::getOpenDialog() const {
-    return lastDialog_ && lastDialog_->parent() ? lastDialog_.get() : nullptr;
-}
+PopUp* MenuScene::getOpenDialog() const { return lastDialog_ && lastDialog_->parent() ? lastDialog_.get() : nullptr; }
 
 // --- the intro ------------------------------------------------------------------------------------------
 
@@ -328,9 +328,9 @@ void MenuScene::playCallback(engine::Ref*) {
 
 void MenuScene::backToState1Action() {
     selectionMenu_->setEnabled(false);
-    for (engine::Node* node : std::initializer_list<engine::Node*>{topBar_, headerLabel_, selectionMenu_, coinLabel_, coinIcon_,
-                                                                   nameLabel_, lockIcon_, priceLabel_, priceCoinIcon_,
-                                                                   pickIcon_, tapHint_}) {
+    for (engine::Node* node :
+         std::initializer_list<engine::Node*>{topBar_, headerLabel_, selectionMenu_, coinLabel_, coinIcon_, nameLabel_,
+                                              lockIcon_, priceLabel_, priceCoinIcon_, pickIcon_, tapHint_}) {
         fade(node, 0);
     }
     mainMenu_->setEnabled(true);
@@ -348,7 +348,8 @@ void MenuScene::goToState3Action() {
     resetArrows();
     updateLevelStats();
     lockIcon_->stopAllActions();
-    lockIcon_->runAction(engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetLockState(); })}));
+    lockIcon_->runAction(
+        engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetLockState(); })}));
     fade(priceCoinIcon_, 0);
     fade(priceLabel_, 0);
     fade(pickIcon_, 0);
@@ -361,7 +362,8 @@ void MenuScene::backToState2Action() {
     state_ = kVehicleSelection;
     resetArrows();
     lockIcon_->stopAllActions();
-    lockIcon_->runAction(engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetLockState(); })}));
+    lockIcon_->runAction(
+        engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetLockState(); })}));
     for (engine::Node* node : std::initializer_list<engine::Node*>{pickIcon_, priceCoinIcon_, priceLabel_, starIcon_,
                                                                    starCountLabel_, recordLabel_}) {
         fade(node, 0);
@@ -407,7 +409,8 @@ void MenuScene::backToState3Action() {
     resetArrows();
     updateLevelStats();
     lockIcon_->stopAllActions();
-    lockIcon_->runAction(engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetLockState(); })}));
+    lockIcon_->runAction(
+        engine::Sequence::create({engine::FadeTo::create(kFade, 0), call([this] { resetLockState(); })}));
     fade(pickIcon_, 0);
     fade(priceCoinIcon_, 0);
     fade(priceLabel_, 0);
@@ -550,21 +553,13 @@ void MenuScene::pushScreen(engine::Scene* screen, std::string_view name) {
     engine::Director::getInstance().pushScene(engine::TransitionFade::create(kScreenFade, screen));
 }
 
-void MenuScene::goToShopScene() {
-    pushScreen(ShopScene::scene(), "the shop");
-}
+void MenuScene::goToShopScene() { pushScreen(ShopScene::scene(), "the shop"); }
 
-void MenuScene::goToAchiScene() {
-    pushScreen(AchiScene::scene(), "the achievements");
-}
+void MenuScene::goToAchiScene() { pushScreen(AchiScene::scene(), "the achievements"); }
 
-void MenuScene::goToDriverScene() {
-    pushScreen(DriverScene::scene(), "the drivers");
-}
+void MenuScene::goToDriverScene() { pushScreen(DriverScene::scene(), "the drivers"); }
 
-void MenuScene::goToAboutScene() {
-    pushScreen(AboutScene::scene(), "the about screen");
-}
+void MenuScene::goToAboutScene() { pushScreen(AboutScene::scene(), "the about screen"); }
 
 void MenuScene::goToLoadingScene() {
     progress_->stopMusic();

@@ -129,7 +129,9 @@ void MenuScene::renderFullStep() {
     if (state_ == kVehicleSelection || isChangingVehicle()) menuStateTwo();
 }
 
-void MenuScene::driveVehicle(Vehicle* vehicle, float speed) { vehicle->getBody()->SetLinearVelocity(b2Vec2(speed, 0.f)); }
+void MenuScene::driveVehicle(Vehicle* vehicle, float speed) {
+    vehicle->getBody()->SetLinearVelocity(b2Vec2(speed, 0.f));
+}
 
 void MenuScene::menuStateTwo() {
     if (!isChangingVehicle()) return;
@@ -244,10 +246,12 @@ void MenuScene::resetLockState() {
     if (state_ == kVehicleSelection) {
         if (isVehicleOwned(vehicleIndex_)) {
             fade(pickIcon_, kPickOpacity);
-            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_}) fade(n, 0);
+            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_})
+                fade(n, 0);
         } else {
             updatePrice();
-            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_}) fade(n, 255);
+            for (engine::Node* n : std::initializer_list<engine::Node*>{lockIcon_, priceCoinIcon_, priceLabel_})
+                fade(n, 255);
             fade(pickIcon_, 0);
         }
     } else if (state_ == kLandscapeSelection) {
@@ -282,8 +286,9 @@ void MenuScene::updateLevelStats() {
     recordLabel_->setString(std::string(phrases_->getPhrase("record")) + ": " +
                             std::to_string(progress_->getRecord(level)) + "m");
     starCountLabel_->setString(std::to_string(progress_->getNumberOfCollectedStars(level)) + "/100");
-    recordLabel_->setPosition(toFloat(ScreenPoints::tr.x - scaledHalfW(recordLabel_) - 0.01 * W()),
-                              toFloat(ScreenPoints::tr.y - topBar_->contentSize().height - scaledHalfH(recordLabel_) - 0.01 * H()));
+    recordLabel_->setPosition(
+        toFloat(ScreenPoints::tr.x - scaledHalfW(recordLabel_) - 0.01 * W()),
+        toFloat(ScreenPoints::tr.y - topBar_->contentSize().height - scaledHalfH(recordLabel_) - 0.01 * H()));
     starCountLabel_->setPosition(
         toFloat(starIcon_->position().x - scaledHalfW(starIcon_) - scaledHalfW(starCountLabel_) - 0.01 * W()),
         starIcon_->position().y);
@@ -379,8 +384,9 @@ void MenuScene::buyVehicleSelector() {
 void MenuScene::buyLevel() {
     const int id = landscapeIndex_;
     const std::string text = std::string(phrases_->getPhrase("msg_unlock")) + " \"" + landscapeNames_[size_t(id)] +
-                             "\" " + phrases_->getPhrase("msg_for") + " " + std::to_string(landscapePrices_[size_t(id)]) +
-                             " " + phrases_->getPhrase("msg_coins") + "?";
+                             "\" " + phrases_->getPhrase("msg_for") + " " +
+                             std::to_string(landscapePrices_[size_t(id)]) + " " + phrases_->getPhrase("msg_coins") +
+                             "?";
     openDialog(text, {selectionMenu_}, &MenuScene::buyLevelSelector);
 }
 

@@ -57,8 +57,7 @@ float besideX(const engine::Node* neighbour, const engine::Node* item, int dir) 
 }  // namespace
 
 bool MenuScene::initHud() {
-    return buildTitleElements() && buildTopBar() && buildSelectionElements() && buildUpgradeElements() &&
-           finishHud();
+    return buildTitleElements() && buildTopBar() && buildSelectionElements() && buildUpgradeElements() && finishHud();
 }
 
 bool MenuScene::finishHud() {
@@ -71,8 +70,8 @@ bool MenuScene::finishHud() {
 bool MenuScene::buildTitleElements() {
     using engine::MenuItemSprite;
     auto item = [this](const char* up, const char* down, void (MenuScene::*handler)(engine::Ref*)) {
-        return MenuItemSprite::createWithSpriteFrameNames(up, down ? down : "", "",
-                                                         [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
+        return MenuItemSprite::createWithSpriteFrameNames(
+            up, down ? down : "", "", [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
     };
     playButton_ = item("menu_play_big_up.png", "menu_play_big_down.png", &MenuScene::playCallback);
     MenuItemSprite* credits = item("menu_info_up.png", "menu_info_down.png", &MenuScene::infoCallback);
@@ -85,14 +84,14 @@ bool MenuScene::buildTitleElements() {
                                                          [this](engine::MenuItem* s) { fbLogCallback(s); })
                                 : nullptr;
     flagSprite_ = frameSprite(phrases_->getFlagName());
-    MenuItemSprite* flag =
-        flagSprite_ ? MenuItemSprite::create(flagSprite_, nullptr, [this](engine::MenuItem* s) { flagCallback(s); })
-                    : nullptr;
+    MenuItemSprite* flag = flagSprite_ ? MenuItemSprite::create(flagSprite_, nullptr,
+                                                                [this](engine::MenuItem* s) { flagCallback(s); })
+                                       : nullptr;
     pointerArrow_ = frameSprite("menu_arrow.png", 1.f, 0);
     followLabel_ = makeLabel(phrases_->getPhrase("follow"), 128, 0.5f, 0);
     titleSprite_ = engine::Sprite::create("title.png");
-    if (!playButton_ || !credits || !games || !rank || !firstSocial || !secondSocialButton_ || !loginButton_ ||
-        !flag || !pointerArrow_ || !followLabel_ || !titleSprite_) {
+    if (!playButton_ || !credits || !games || !rank || !firstSocial || !secondSocialButton_ || !loginButton_ || !flag ||
+        !pointerArrow_ || !followLabel_ || !titleSprite_) {
         return false;
     }
     const auto& tm = ScreenPoints::tm;
@@ -103,9 +102,11 @@ bool MenuScene::buildTitleElements() {
     credits->setPosition(toFloat(br.x - halfW(credits) - 0.01 * W()), toFloat(br.y + halfH(credits) + 0.01 * H()));
     games->setPosition(besideX(credits, games, -1), credits->position().y);
     rank->setPosition(besideX(games, rank, -1), credits->position().y);
-    firstSocial->setPosition(toFloat(bl.x + halfW(firstSocial) + 0.01 * W()), toFloat(bl.y + halfH(firstSocial) + 0.02 * H()));
+    firstSocial->setPosition(toFloat(bl.x + halfW(firstSocial) + 0.01 * W()),
+                             toFloat(bl.y + halfH(firstSocial) + 0.02 * H()));
     secondSocialButton_->setPosition(besideX(firstSocial, secondSocialButton_, 1), firstSocial->position().y);
-    loginButton_->setPosition(toFloat(tl.x + halfW(loginButton_) + 0.01 * W()), toFloat(tl.y - halfH(loginButton_) - 0.01 * H()));
+    loginButton_->setPosition(toFloat(tl.x + halfW(loginButton_) + 0.01 * W()),
+                              toFloat(tl.y - halfH(loginButton_) - 0.01 * H()));
 
     pointerArrow_->setPosition(besideX(secondSocialButton_, pointerArrow_, 1), secondSocialButton_->position().y);
     addChild(pointerArrow_, 2);
@@ -141,8 +142,8 @@ bool MenuScene::buildTopBar() {
 bool MenuScene::buildSelectionElements() {
     using engine::MenuItemSprite;
     auto item = [this](const char* up, const char* down, void (MenuScene::*handler)(engine::Ref*)) {
-        return MenuItemSprite::createWithSpriteFrameNames(up, down, "",
-                                                         [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
+        return MenuItemSprite::createWithSpriteFrameNames(
+            up, down, "", [this, handler](engine::MenuItem* sender) { (this->*handler)(sender); });
     };
     backButton_ = item("menu_back_up.png", "menu_back_down.png", &MenuScene::backCallback);
     soundSprite_ = frameSprite(progress_->isSoundEnabled() ? "menu_sound_on.png" : "menu_sound_off.png");
@@ -290,10 +291,12 @@ void MenuScene::placeTapHint() {
 }
 
 void MenuScene::placeCoinCounter() {
-    coinLabel_->setPosition(toFloat(backButton_->position().x + halfW(backButton_) + scaledHalfW(coinLabel_) + 0.04 * W()),
-                            backButton_->position().y);
-    coinIcon_->setPosition(toFloat(coinLabel_->position().x + scaledHalfW(coinIcon_) + scaledHalfW(coinLabel_) + 0.01 * W()),
-                           coinLabel_->position().y);
+    coinLabel_->setPosition(
+        toFloat(backButton_->position().x + halfW(backButton_) + scaledHalfW(coinLabel_) + 0.04 * W()),
+        backButton_->position().y);
+    coinIcon_->setPosition(
+        toFloat(coinLabel_->position().x + scaledHalfW(coinIcon_) + scaledHalfW(coinLabel_) + 0.01 * W()),
+        coinLabel_->position().y);
 }
 
 void MenuScene::placePriceLabel() {

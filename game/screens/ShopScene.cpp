@@ -54,8 +54,8 @@ bool ShopScene::init() {
     const double W = ScreenPoints::width;
     const double H = ScreenPoints::height;
 
-    engine::Label* title =
-        engine::Label::create(langManager_->getPhrase("shop"), kFont, 0.f, engine::TextAlignment::Center);
+    engine::Label* title = engine::Label::create(langManager_->getPhrase("shop"), kFont, 0.f,
+                                                 engine::TextAlignment::Center);
     if (!title) return false;
     // The back button on the left and the balance on the right leave the middle half.
     fitTitle(title, W * 0.5);
@@ -70,7 +70,9 @@ bool ShopScene::init() {
 
     engine::MenuItem* back = engine::MenuItemSprite::createWithSpriteFrameNames(
         "menu_back_up.png", "menu_back_down.png", {}, [this](engine::MenuItem* item) { backCallback(item); });
-    if (back) back->setPosition(toFloat(ScreenPoints::tl.x + back->contentSize().width * 0.5 + 0.01 * W), title->position().y);
+    if (back)
+        back->setPosition(toFloat(ScreenPoints::tl.x + back->contentSize().width * 0.5 + 0.01 * W),
+                          title->position().y);
     backMenu_ = back ? engine::Menu::create({back}) : engine::Menu::create();
     backMenu_->setPosition(0.f, 0.f);
     addChild(backMenu_, 1);
@@ -114,9 +116,10 @@ void ShopScene::initButtons() {
         // Unwrapped, so that its width is the text's and the amount label gets the rest of the row.
         engine::Label* caption = engine::Label::create(offerCaptions_[i], kFont, 0.f, engine::TextAlignment::Center);
         const double captionWidth = caption ? caption->contentSize().width * kCaptionScale : 0.0;
-        const double amountLineWidth = std::max(1.0, W - coinSize.width * kCoinScale - captionWidth - kButtonWidth - 0.08 * W);
-        engine::Label* amount =
-            engine::Label::create(offerAmounts_[i], kFont, toFloat(amountLineWidth), engine::TextAlignment::Center);
+        const double amountLineWidth = std::max(
+            1.0, W - coinSize.width * kCoinScale - captionWidth - kButtonWidth - 0.08 * W);
+        engine::Label* amount = engine::Label::create(offerAmounts_[i], kFont, toFloat(amountLineWidth),
+                                                      engine::TextAlignment::Center);
         const engine::Size amountSize = amount ? amount->contentSize() : engine::Size{};
 
         const double bandHeight = std::max(coinSize.height * kCoinScale, amountSize.height * kAmountScale) + 0.08 * H;
@@ -126,7 +129,8 @@ void ShopScene::initButtons() {
         const double coinRight = ScreenPoints::tl.x + coinSize.width * kCoinScale + 0.01 * W;
         if (coin) {
             coin->setScale(toFloat(kCoinScale));
-            coin->setPosition(toFloat(ScreenPoints::tl.x + coinSize.width * kCoinScale * 0.5 + 0.01 * W), toFloat(midY));
+            coin->setPosition(toFloat(ScreenPoints::tl.x + coinSize.width * kCoinScale * 0.5 + 0.01 * W),
+                              toFloat(midY));
             band->addChild(coin, 1);
         }
         if (amount) {
@@ -137,7 +141,8 @@ void ShopScene::initButtons() {
 
         const Handler handler = offerHandlers_[i];
         auto* button = engine::MenuItemSprite::createWithSpriteFrameNames(
-            "menu_offer_up.png", "menu_offer_down.png", {}, [this, handler](engine::MenuItem* item) { (this->*handler)(item); });
+            "menu_offer_up.png", "menu_offer_down.png", {},
+            [this, handler](engine::MenuItem* item) { (this->*handler)(item); });
         const double buttonX = ScreenPoints::rm.x - kButtonWidth * 0.5 - 0.01 * W;
         if (button) {
             button->setScaleX(toFloat(kButtonWidth / button->contentSize().width));
@@ -150,7 +155,8 @@ void ShopScene::initButtons() {
         if (caption) {
             caption->setScale(toFloat(kCaptionScale));
             if (isLike) {
-                caption->setPosition(toFloat(buttonX - kButtonWidth * 0.5 - 0.01 * W - captionWidth * 0.5), toFloat(midY));
+                caption->setPosition(toFloat(buttonX - kButtonWidth * 0.5 - 0.01 * W - captionWidth * 0.5),
+                                     toFloat(midY));
                 if (engine::Sprite* like = engine::Sprite::createWithSpriteFrameName("fb.png")) {
                     // inside the button, with a margin
                     const double fit = kButtonHeight * 0.8 / std::max(1.0, double(like->contentSize().height));
@@ -189,4 +195,3 @@ void ShopScene::coinFBCallback(engine::MenuItem*) {
     gameManager_->playClick();
     if (PlatformServices::facebookCoins()) goToMenu();
 }
-

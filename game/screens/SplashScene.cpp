@@ -27,9 +27,9 @@ void loadSheet(const std::string& base) {
 
 void preloadSounds() {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
-    for (const char* effect : {"sounds/achievement.ogg", "sounds/cash_in.ogg", "sounds/click.ogg",
-                               "sounds/clock_pick.ogg", "sounds/coin.ogg", "sounds/star.ogg", "sounds/engine.ogg",
-                               "sounds/explosion.ogg", "sounds/splash.ogg"}) {
+    for (const char* effect :
+         {"sounds/achievement.ogg", "sounds/cash_in.ogg", "sounds/click.ogg", "sounds/clock_pick.ogg",
+          "sounds/coin.ogg", "sounds/star.ogg", "sounds/engine.ogg", "sounds/explosion.ogg", "sounds/splash.ogg"}) {
         audio.preloadEffect(effect);
     }
     audio.preloadMusic("sounds/music.ogg");
@@ -57,7 +57,8 @@ bool SplashScene::init() {
         addChild(gear, 0);
         gear->runAction(engine::RepeatForever::create(engine::RotateBy::create(3.f, 500.f)));
     }
-    schedule(kTickKey, [this](float dt) { loadTick(dt); }, kTickSeconds);
+    schedule(
+        kTickKey, [this](float dt) { loadTick(dt); }, kTickSeconds);
     return true;
 }
 

@@ -7,8 +7,8 @@ bool Truck::setUpForGame(b2World* world, engine::ParticleBatch* explosionBatch, 
     return Vehicle::setUpForGame(world, explosionBatch, name) && addMiddleWheel(true);
 }
 
-bool Truck::setUpForMenu(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name,
-                         b2dJson loader, engine::SpriteBatch* spriteBatch) {
+bool Truck::setUpForMenu(b2World* world, engine::ParticleBatch* explosionBatch, const std::string& name, b2dJson loader,
+                         engine::SpriteBatch* spriteBatch) {
     // Looked up first so that a showcase scene without the wheel is refused before anything changes.
     if (!loader.getBodyByName(name + "_middle_wheel")) return false;
     return Vehicle::setUpForMenu(world, explosionBatch, name, std::move(loader), spriteBatch) && addMiddleWheel(false);

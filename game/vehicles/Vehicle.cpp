@@ -172,8 +172,8 @@ bool Vehicle::buildSprites(const std::string& name) {
     bodySprite_ = attachSprite(body_, name + "_body.png", kChassisTag, 1);
     frontWheelSprite_ = attachSprite(frontWheel_, name + (oneWheelPicture ? "_wheel.png" : "_wheel_f.png"),
                                      kFrontWheelTag, 0);
-    rearWheelSprite_ = attachSprite(rearWheel_, name + (oneWheelPicture ? "_wheel.png" : "_wheel_b.png"),
-                                    kRearWheelTag, 0);
+    rearWheelSprite_ = attachSprite(rearWheel_, name + (oneWheelPicture ? "_wheel.png" : "_wheel_b.png"), kRearWheelTag,
+                                    0);
     return bodySprite_ && frontWheelSprite_ && rearWheelSprite_;
 }
 
@@ -238,7 +238,8 @@ void Vehicle::applyTireFriction(b2Fixture* fixture) const {
 void Vehicle::abandonSetUp() {
     for (engine::RefPtr<PhysicSprite>& sprite : madeSprites_) {
         if (b2Body* body = sprite->getBody()) {
-            if (body->GetUserData().pointer == reinterpret_cast<uintptr_t>(sprite.get())) body->GetUserData().pointer = 0;
+            if (body->GetUserData().pointer == reinterpret_cast<uintptr_t>(sprite.get()))
+                body->GetUserData().pointer = 0;
         }
         sprite->setPhysics(nullptr, nullptr);
         sprite->removeFromParent(true);
@@ -301,12 +302,9 @@ void Vehicle::update(float dt) {
         unscheduleUpdate();
         return;
     }
-    if (brake_)
-        brake();
-    else if (accelerate_)
-        accelerate();
-    else
-        turnOffEngine();
+    if (brake_) brake();
+    else if (accelerate_) accelerate();
+    else turnOffEngine();
     updateEngineSound(dt);
 }
 
@@ -379,26 +377,19 @@ void Vehicle::updateParticles(float) {
     };
     for (const Wheel& wheel : wheels) {
         const float spin = wheel.body->GetAngularVelocity();
-        if (!wheel.onGround)
-            stopDust(wheel.accelerateDust);
-        else if (v < kSpinUpBelow && spin < kWheelSpin && accelerate_ && !brake_)
-            startDust(wheel.accelerateDust);
-        else if (v > kSpinUpBelow || !accelerate_ || brake_)
-            stopDust(wheel.accelerateDust);
+        if (!wheel.onGround) stopDust(wheel.accelerateDust);
+        else if (v < kSpinUpBelow && spin < kWheelSpin && accelerate_ && !brake_) startDust(wheel.accelerateDust);
+        else if (v > kSpinUpBelow || !accelerate_ || brake_) stopDust(wheel.accelerateDust);
 
         if (v == 0.f) continue;  // standing: the brake is turning into reverse, leave its dust be
         if (!wheel.onGround) {
             stopDust(wheel.brakeDust);
         } else if (v > 0.f) {
-            if (v > kBrakeDustAbove && brake_)
-                startDust(wheel.brakeDust);
-            else if (v < kBrakeDustAbove || !brake_)
-                stopDust(wheel.brakeDust);
+            if (v > kBrakeDustAbove && brake_) startDust(wheel.brakeDust);
+            else if (v < kBrakeDustAbove || !brake_) stopDust(wheel.brakeDust);
         } else {
-            if (v > kReverseDustAbove && spin > kWheelSpin && brake_)
-                startDust(wheel.brakeDust);
-            else if (v < kReverseDustAbove || !brake_)
-                stopDust(wheel.brakeDust);
+            if (v > kReverseDustAbove && spin > kWheelSpin && brake_) startDust(wheel.brakeDust);
+            else if (v < kReverseDustAbove || !brake_) stopDust(wheel.brakeDust);
         }
     }
 }
@@ -421,20 +412,15 @@ void Vehicle::updatePSpositions() {
 void Vehicle::updateEngineSound(float) {
     if (engineSoundId_ == -1) return;
     const float v = forwardSpeed();
-    if (brake_ && v > 0.f)
-        changePitch(false);
-    else
-        changePitch(accelerate_ || (brake_ && v < 0.f));
+    if (brake_ && v > 0.f) changePitch(false);
+    else changePitch(accelerate_ || (brake_ && v < 0.f));
 }
 
 void Vehicle::changePitch(bool raise) {
     double pitch = enginePitch_;
-    if (raise && pitch < kTopPitch)
-        pitch += kPitchStep;
-    else if (!raise && pitch > kLowestPitch)
-        pitch -= kPitchStep;
-    else
-        return;
+    if (raise && pitch < kTopPitch) pitch += kPitchStep;
+    else if (!raise && pitch > kLowestPitch) pitch -= kPitchStep;
+    else return;
     enginePitch_ = static_cast<float>(pitch);
     audio().setEffectPitch(static_cast<engine::EffectId>(engineSoundId_), enginePitch_);
 }

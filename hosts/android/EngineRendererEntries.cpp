@@ -70,8 +70,8 @@ void touchArrays(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, Ent
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeSurfaceChanged(JNIEnv*, jobject,
-                                                                                                jint width,
-                                                                                                jint height) {
+                                                                                                 jint width,
+                                                                                                 jint height) {
     platform().surfaceResized(width, height);
 }
 
@@ -80,40 +80,42 @@ JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nati
 }
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeTouchesBegan(JNIEnv*, jobject,
-                                                                                              jint id, jfloat x,
-                                                                                              jfloat y) {
+                                                                                               jint id, jfloat x,
+                                                                                               jfloat y) {
     const engine::TouchPoint point = onFrame(id, x, y);
     platform().touchesBegan({&point, 1});
 }
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeTouchesEnded(JNIEnv*, jobject,
-                                                                                              jint id, jfloat x,
-                                                                                              jfloat y) {
+                                                                                               jint id, jfloat x,
+                                                                                               jfloat y) {
     const engine::TouchPoint point = onFrame(id, x, y);
     platform().touchesEnded({&point, 1});
 }
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeTouchesMoved(JNIEnv* env, jobject,
-                                                                                              jintArray ids,
-                                                                                              jfloatArray xs,
-                                                                                              jfloatArray ys) {
+                                                                                               jintArray ids,
+                                                                                               jfloatArray xs,
+                                                                                               jfloatArray ys) {
     touchArrays(env, ids, xs, ys, &engine::Platform::touchesMoved, "touches moved");
 }
 
-JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeTouchesCancelled(
-    JNIEnv* env, jobject, jintArray ids, jfloatArray xs, jfloatArray ys) {
+JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeTouchesCancelled(JNIEnv* env, jobject,
+                                                                                                   jintArray ids,
+                                                                                                   jfloatArray xs,
+                                                                                                   jfloatArray ys) {
     touchArrays(env, ids, xs, ys, &engine::Platform::touchesCancelled, "touches cancelled");
 }
 
 JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeKeyDown(JNIEnv*, jobject,
-                                                                                             jint keyCode) {
+                                                                                              jint keyCode) {
     if (keyCode != kKeycodeBack) return JNI_FALSE;
     backKeyDown = true;  // a held key's repeats change nothing
     return JNI_TRUE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeKeyUp(JNIEnv*, jobject,
-                                                                                           jint keyCode) {
+                                                                                            jint keyCode) {
     if (keyCode != kKeycodeBack) return JNI_FALSE;
     if (!backKeyDown) {
         engine::platformLog("key up: the back key was let go without being pressed");
@@ -132,8 +134,8 @@ JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nati
     platform().enterForeground();
 }
 
-JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeSetAssetManager(
-    JNIEnv* env, jobject, jobject assetManager) {
+JNIEXPORT jboolean JNICALL
+Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeSetAssetManager(JNIEnv* env, jobject, jobject assetManager) {
     if (!assetManager) {
         engine::platformLog("asset manager: refused a null AssetManager");
         return JNI_FALSE;
@@ -161,16 +163,16 @@ JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_
 #endif
 }
 
-JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeSetAssetPath(JNIEnv* env,
-                                                                                                  jobject,
-                                                                                                  jstring path) {
+JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeSetAssetPath(JNIEnv* env, jobject,
+                                                                                                   jstring path) {
     const std::string location = utf8(env, path, "asset path");
     if (location.empty()) return JNI_FALSE;
     return platform().setAssetSource(location) ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeSetWritableFolder(
-    JNIEnv* env, jobject, jstring path) {
+JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_engine_EngineRenderer_nativeSetWritableFolder(JNIEnv* env,
+                                                                                                        jobject,
+                                                                                                        jstring path) {
     const std::string folder = utf8(env, path, "writable folder");
     if (folder.empty()) return JNI_FALSE;
     return platform().setWritableFolder(folder) ? JNI_TRUE : JNI_FALSE;

@@ -71,7 +71,8 @@ AutopilotPedal BotDriver::drive(const AutopilotReading& reading) {
         switchAt_.reset();
         return held_;
     }
-    if (!switchAt_) switchAt_ = std::max(now + framesOf(kMaxPedalLagSeconds * uniform()), heldSince_ + framesOf(kMinHoldSeconds));
+    if (!switchAt_)
+        switchAt_ = std::max(now + framesOf(kMaxPedalLagSeconds * uniform()), heldSince_ + framesOf(kMinHoldSeconds));
     if (now >= *switchAt_) {
         held_ = wanted;
         heldSince_ = now;

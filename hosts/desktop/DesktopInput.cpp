@@ -128,14 +128,9 @@ void DesktopInput::window(const SDL_WindowEvent& w) {
             sink_.enterBackground();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            sink_.enterForeground();
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            sink_.windowResized();
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_RESTORED: sink_.enterForeground(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sink_.windowResized(); break;
+        default: break;
     }
 }
 

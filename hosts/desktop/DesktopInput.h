@@ -59,7 +59,7 @@ private:
     int frameW_, frameH_;
     PedalTouches pedals_;
     bool mouseDown_ = false;
-    float mouseX_ = 0, mouseY_ = 0;  // where the held mouse touch is, in frame pixels
+    float mouseX_ = 0, mouseY_ = 0;        // where the held mouse touch is, in frame pixels
     std::map<SDL_FingerID, int> fingers_;  // finger -> touch id
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool triggerRight_ = false, triggerLeft_ = false;

@@ -31,7 +31,7 @@ public:
     static long peakRssKb();
 
 private:
-    std::vector<double> cpuMs_;  // the reservoir
+    std::vector<double> cpuMs_;           // the reservoir
     std::minstd_rand random_{20240611u};  // fixed seed: the same run gives the same figures
     size_t frames_ = 0;
     double cpuMax_ = 0;

@@ -17,9 +17,8 @@
 namespace host {
 
 int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
-    const bool wantsScreenshots = std::any_of(script.begin(), script.end(), [](const ScriptCommand& c) {
-        return c.kind == ScriptCommand::Kind::Screenshot;
-    });
+    const bool wantsScreenshots = std::any_of(
+        script.begin(), script.end(), [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Screenshot; });
     if (wantsScreenshots && options.renderer == RendererChoice::Null) {
         std::cerr << "ridgefall: option --renderer null cannot take the script's screenshots\n";
         return 2;

@@ -181,7 +181,8 @@ bool checkHostFiles(HostOptions& o, const std::string& executablePath, OptionsEr
     if (o.assets.empty()) {
         o.assets = findAssetsBeside(executablePath);
         if (o.assets.empty()) {
-            error.message = "no assets folder or assets.zip found beside " + executablePath + "; give one with --assets";
+            error.message = "no assets folder or assets.zip found beside " + executablePath +
+                            "; give one with --assets";
             return false;
         }
     } else if (!fs::is_directory(o.assets, ec) && !fs::is_regular_file(o.assets, ec)) {
@@ -198,7 +199,8 @@ bool checkHostFiles(HostOptions& o, const std::string& executablePath, OptionsEr
     // A store that cannot be used as it is (damaged, a folder in its place, nowhere to write) does not
     // stop the game: the start sets it aside or plays on in memory, and says so.
     if (o.storePath.empty()) o.storePath = defaultStorePath();
-    if (const fs::path folder = fs::path(o.storePath).parent_path(); !folder.empty()) fs::create_directories(folder, ec);
+    if (const fs::path folder = fs::path(o.storePath).parent_path(); !folder.empty())
+        fs::create_directories(folder, ec);
     return true;
 }
 

@@ -104,7 +104,8 @@ std::vector<LocalLeaderboard::Entry> LocalLeaderboard::best(int perLevel) const 
         Entry e;
         e.level = sqlite3_column_int(query.get(), 0);
         e.distance = sqlite3_column_int64(query.get(), 1);
-        if (const unsigned char* at = sqlite3_column_text(query.get(), 2)) e.submittedAt = reinterpret_cast<const char*>(at);
+        if (const unsigned char* at = sqlite3_column_text(query.get(), 2))
+            e.submittedAt = reinterpret_cast<const char*>(at);
         entries.push_back(std::move(e));
     }
     return entries;

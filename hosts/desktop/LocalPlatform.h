@@ -18,8 +18,8 @@ class LocalPlatform {
 public:
     struct Settings {
         std::string storePath;
-        bool clipboard = false;           // a window exists to own the clipboard
-        std::optional<int> offerCoins;    // absent: the offers pay nothing
+        bool clipboard = false;         // a window exists to own the clipboard
+        std::optional<int> offerCoins;  // absent: the offers pay nothing
     };
 
     explicit LocalPlatform(Settings settings);

@@ -42,7 +42,7 @@ std::optional<engine::Vec2> findMenuItemCentre(engine::Node* root, const std::st
     const auto [frame, nth] = splitIndex(frameName);
     std::vector<engine::Node*> order;
     engine::collectInDrawOrder(root, true, order);  // visible ones, hidden ancestors hide their subtree
-    std::vector<engine::Vec2> found;  // in drawing order
+    std::vector<engine::Vec2> found;                // in drawing order
     for (engine::Node* node : order) {
         auto* item = dynamic_cast<engine::MenuItemSprite*>(node);
         if (!item || !item->isEnabled()) continue;

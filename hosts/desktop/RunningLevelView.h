@@ -12,10 +12,10 @@ namespace host {
 struct RunningLevelReading {
     AutopilotReading vehicle;
     bool paused = false;
-    bool over = false;               // the run has ended (crash, time up, end of the map)
-    bool summaryWaitsForTap = false; // the end-of-run summary is up and takes a tap
-    int distance = 0;                // metres
-    int mapLength = 0;               // metres: where the map ends
+    bool over = false;                // the run has ended (crash, time up, end of the map)
+    bool summaryWaitsForTap = false;  // the end-of-run summary is up and takes a tap
+    int distance = 0;                 // metres
+    int mapLength = 0;                // metres: where the map ends
 };
 
 // Nothing while no level is the running scene (menus, the loading screen, a transition).

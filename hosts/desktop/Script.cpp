@@ -16,10 +16,17 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kKinds[] = {
-    {Kind::Touch, "touch"},         {Kind::Down, "down"},   {Kind::Move, "move"},   {Kind::Up, "up"},
-    {Kind::Back, "back"},           {Kind::Background, "background"},
-    {Kind::Foreground, "foreground"}, {Kind::Screenshot, "screenshot"},
-    {Kind::Autopilot, "autopilot"}, {Kind::Quit, "quit"},   {Kind::Press, "press"},
+    {Kind::Touch, "touch"},
+    {Kind::Down, "down"},
+    {Kind::Move, "move"},
+    {Kind::Up, "up"},
+    {Kind::Back, "back"},
+    {Kind::Background, "background"},
+    {Kind::Foreground, "foreground"},
+    {Kind::Screenshot, "screenshot"},
+    {Kind::Autopilot, "autopilot"},
+    {Kind::Quit, "quit"},
+    {Kind::Press, "press"},
     {Kind::GlContext, "glcontext"},
 };
 
@@ -61,7 +68,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::string_view text, con
     size_t start = 0;
     while (start <= text.size()) {
         const size_t nl = text.find('\n', start);
-        const std::string_view raw = text.substr(start, nl == std::string_view::npos ? text.size() - start : nl - start);
+        const std::string_view raw = text.substr(start,
+                                                 nl == std::string_view::npos ? text.size() - start : nl - start);
         start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         const std::string line = trim(stripComment(raw));

@@ -19,16 +19,29 @@
 namespace host {
 
 struct ScriptCommand {
-    enum class Kind { Touch, Down, Move, Up, Back, Background, Foreground, Screenshot, Autopilot, Quit, Press, GlContext };
+    enum class Kind {
+        Touch,
+        Down,
+        Move,
+        Up,
+        Back,
+        Background,
+        Foreground,
+        Screenshot,
+        Autopilot,
+        Quit,
+        Press,
+        GlContext
+    };
     Kind kind = Kind::Quit;
     double time = 0;
-    float x = 0, y = 0;   // Touch, Down, Move, Up
-    double hold = 0;      // Touch: seconds between down and up (0: up on the next frame)
-    std::string text;     // Screenshot: path; Press: frame name
-    bool on = false;      // Autopilot
-    int untilMetres = 0;  // Autopilot on: let go from this distance (0: drive to the end)
-    BotChoice driver;     // Autopilot on: who drives (the perfect autopilot unless named)
-    int line = 0;         // in the script file, for messages
+    float x = 0, y = 0;      // Touch, Down, Move, Up
+    double hold = 0;         // Touch: seconds between down and up (0: up on the next frame)
+    std::string text;        // Screenshot: path; Press: frame name
+    bool on = false;         // Autopilot
+    int untilMetres = 0;     // Autopilot on: let go from this distance (0: drive to the end)
+    BotChoice driver;        // Autopilot on: who drives (the perfect autopilot unless named)
+    int line = 0;            // in the script file, for messages
     bool atSummary = false;  // "at summary": when the autopilot's run shows its summary, not at a time
 };
 

@@ -53,7 +53,8 @@ ScriptPlayer::Outcome ScriptPlayer::play(const ScriptCommand& c, double now, Scr
             break;
         }
         case Kind::Move:
-            if (openDowns_.empty()) return {false, 2, "script line " + std::to_string(c.line) + ": move without a down"};
+            if (openDowns_.empty())
+                return {false, 2, "script line " + std::to_string(c.line) + ": move without a down"};
             target.touchMoved(openDowns_.back(), c.x, c.y);
             break;
         case Kind::Up:
@@ -75,8 +76,9 @@ ScriptPlayer::Outcome ScriptPlayer::play(const ScriptCommand& c, double now, Scr
         }
         case Kind::Press:
             if (!target.press(c.text)) {
-                return {false, 3, "script line " + std::to_string(c.line) + ": no visible, enabled menu item '" +
-                                      c.text + "' on screen"};
+                return {false, 3,
+                        "script line " + std::to_string(c.line) + ": no visible, enabled menu item '" + c.text +
+                            "' on screen"};
             }
             break;
     }

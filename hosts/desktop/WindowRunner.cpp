@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "engine/core/Director.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "hosts/desktop/DesktopInput.h"
-#include "engine/platform/Letterbox.h"
-#include "engine/platform/Platform.h"
 #include "hosts/desktop/RunSession.h"
 
 namespace host {

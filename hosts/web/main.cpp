@@ -157,7 +157,8 @@ void loop() {
 void pedalTouch(host::Pedal which, bool down) {
     float x = 0, y = 0;
     host::PedalTouches::position(which, page->frameWidth, page->frameHeight, x, y);
-    touch(down ? &engine::Platform::touchesBegan : &engine::Platform::touchesEnded, host::PedalTouches::touchId(which), x, y);
+    touch(down ? &engine::Platform::touchesBegan : &engine::Platform::touchesEnded, host::PedalTouches::touchId(which),
+          x, y);
 }
 
 void pedal(host::Pedal which, host::PedalSource source, bool held) {
@@ -304,7 +305,8 @@ EMSCRIPTEN_KEEPALIVE double rf_web_item_css(const char* frame, int axis) {
     if (!centre) return -1;
     const engine::Vec2 f = director.convertWorldToFrame(*centre);
     const engine::PixelRect& vp = platform().frameViewport();
-    const double canvas = axis == 0 ? vp.x + f.x * vp.width / page->frameWidth : vp.y + f.y * vp.height / page->frameHeight;
+    const double canvas = axis == 0 ? vp.x + f.x * vp.width / page->frameWidth
+                                    : vp.y + f.y * vp.height / page->frameHeight;
     const double css = axis == 0 ? page->cssW / page->canvasW : page->cssH / page->canvasH;
     return canvas * css;
 }
@@ -351,8 +353,8 @@ int main() {
     engine::Platform::Config config;
     config.frameWidth = page->frameWidth;
     config.frameHeight = page->frameHeight;
-    config.assets = "/assets";            // the preloaded package
-    config.writableFolder = "/persist";   // IndexedDB behind it, when the page could open it
+    config.assets = "/assets";           // the preloaded package
+    config.writableFolder = "/persist";  // IndexedDB behind it, when the page could open it
     config.storeFile = "ridgefall.db";
     std::string error;
     if (!platform().start(config, error)) {

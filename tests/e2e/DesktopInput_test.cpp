@@ -29,8 +29,8 @@ struct Recorder : host::InputSink {
     engine::Letterbox::FramePoint windowToFrame(float x, float y) const override { return box.windowToFrame(x, y); }
 
     void add(const char* what, int id, float x, float y) {
-        calls.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(int(std::lround(x))) +
-                        "," + std::to_string(int(std::lround(y))));
+        calls.push_back(std::string(what) + " " + std::to_string(id) + " " + std::to_string(int(std::lround(x))) + "," +
+                        std::to_string(int(std::lround(y))));
     }
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 };

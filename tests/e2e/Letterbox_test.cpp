@@ -13,12 +13,11 @@ TEST(Letterbox, FitsTheFrameAndCentresIt) {
         PixelRect want;
     };
     const Case cases[] = {
-        {960, 640, {0, 0, 960, 640}},      // same size
-        {1920, 1280, {0, 0, 1920, 1280}},  // same aspect, larger
-        {1920, 1080, {150, 0, 1620, 1080}},  // wider: bars left and right
-        {960, 1000, {0, 180, 960, 640}},     // taller: bars top and bottom
-        {480, 320, {0, 0, 480, 320}},
-        {0, 0, {0, 0, 0, 0}},  // minimised
+        {960, 640, {0, 0, 960, 640}},                              // same size
+        {1920, 1280, {0, 0, 1920, 1280}},                          // same aspect, larger
+        {1920, 1080, {150, 0, 1620, 1080}},                        // wider: bars left and right
+        {960, 1000, {0, 180, 960, 640}},                           // taller: bars top and bottom
+        {480, 320, {0, 0, 480, 320}},       {0, 0, {0, 0, 0, 0}},  // minimised
     };
     for (const Case& c : cases) {
         Letterbox box(960, 640);

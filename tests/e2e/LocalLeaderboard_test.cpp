@@ -26,10 +26,18 @@ TEST(LocalLeaderboard, ReadsOnlyWholeLevelBangDistance) {
         long distance;
     };
     const Case cases[] = {
-        {"0!379", true, 0, 379},       {"3!30076", true, 3, 30076}, {"2!0", true, 2, 0},
-        {"", false, 0, 0},             {"0", false, 0, 0},          {"!5", false, 0, 0},
-        {"1!", false, 0, 0},           {"-1!5", false, 0, 0},       {"1!-5", false, 0, 0},
-        {"1!5!6", false, 0, 0},        {"1!5 ", false, 0, 0},       {"1!5'); DROP TABLE store;--", false, 0, 0},
+        {"0!379", true, 0, 379},
+        {"3!30076", true, 3, 30076},
+        {"2!0", true, 2, 0},
+        {"", false, 0, 0},
+        {"0", false, 0, 0},
+        {"!5", false, 0, 0},
+        {"1!", false, 0, 0},
+        {"-1!5", false, 0, 0},
+        {"1!-5", false, 0, 0},
+        {"1!5!6", false, 0, 0},
+        {"1!5 ", false, 0, 0},
+        {"1!5'); DROP TABLE store;--", false, 0, 0},
         {"1!99999999999999999999", false, 0, 0},
     };
     for (const Case& c : cases) {

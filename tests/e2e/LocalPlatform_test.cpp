@@ -17,7 +17,8 @@ class LocalPlatformTest : public testsupport::GameStateTest {
 protected:
     void SetUp() override {
         GameStateTest::SetUp();
-        path_ = (std::filesystem::temp_directory_path() / ("ridgefall_platform_" + std::to_string(::getpid()) + ".db")).string();
+        path_ = (std::filesystem::temp_directory_path() / ("ridgefall_platform_" + std::to_string(::getpid()) + ".db"))
+                    .string();
         removeFiles();
         std::string error;
         ASSERT_TRUE(engine::KeyValueStore::openShared(path_, &error)) << error;

@@ -30,7 +30,8 @@ struct Recorder : host::ScriptTarget {
     void requestScreenshot(const std::string& path) override { calls.push_back("shot " + path); }
     void setAutopilot(bool on, int until, host::BotChoice driver) override {
         std::string call = on ? "autopilot on" : "autopilot off";
-        if (on && driver.kind != host::BotKind::Autopilot) call += std::string(" ") + host::BotDriver::name(driver.kind);
+        if (on && driver.kind != host::BotKind::Autopilot)
+            call += std::string(" ") + host::BotDriver::name(driver.kind);
         if (on && driver.kind == host::BotKind::HumanLike) call += " " + std::to_string(driver.seed);
         if (until) call += " until " + std::to_string(until);
         calls.push_back(call);
@@ -70,9 +71,9 @@ TEST(Script, ParsesEveryCommandInTimeOrder) {
         "at 0.6 touch 1 2\n"
         "at 1.8 glcontext\n");
     ASSERT_EQ(c.size(), 12u);
-    const Kind order[] = {Kind::Down,  Kind::Up,        Kind::Touch,    Kind::Touch,
-                          Kind::Back,  Kind::Background, Kind::Foreground, Kind::Screenshot,
-                          Kind::Autopilot, Kind::Press,  Kind::GlContext, Kind::Quit};
+    const Kind order[] = {Kind::Down,      Kind::Up,         Kind::Touch,      Kind::Touch,
+                          Kind::Back,      Kind::Background, Kind::Foreground, Kind::Screenshot,
+                          Kind::Autopilot, Kind::Press,      Kind::GlContext,  Kind::Quit};
     for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i].kind, order[i]) << i;
     EXPECT_FLOAT_EQ(c[2].x, 700);
     EXPECT_FLOAT_EQ(c[2].y, 320);
@@ -128,21 +129,21 @@ TEST(Script, BadLinesAreNamedByNumber) {
 }
 
 TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
-    host::ScriptPlayer player(parseOk(
-        "at 0 touch 100 50\n"
-        "at 0.05 down 10 10\n"
-        "at 0.05 down 20 20\n"
-        "at 0.05 move 25 30\n"
-        "at 0.1 up 21 21\n"
-        "at 0.1 up 11 11\n"
-        "at 0.1 touch 5 5 hold 0.25\n"
-        "at 0.2 screenshot a.png\n"
-        "at 0.2 autopilot off\n"
-        "at 0.2 autopilot on until 500\n"
-        "at 0.25 autopilot on plain\n"
-        "at 0.25 autopilot on human 7 until 900\n"
-        "at 0.25 autopilot on human\n"
-        "at 0.3 back\n"));
+    host::ScriptPlayer player(
+        parseOk("at 0 touch 100 50\n"
+                "at 0.05 down 10 10\n"
+                "at 0.05 down 20 20\n"
+                "at 0.05 move 25 30\n"
+                "at 0.1 up 21 21\n"
+                "at 0.1 up 11 11\n"
+                "at 0.1 touch 5 5 hold 0.25\n"
+                "at 0.2 screenshot a.png\n"
+                "at 0.2 autopilot off\n"
+                "at 0.2 autopilot on until 500\n"
+                "at 0.25 autopilot on plain\n"
+                "at 0.25 autopilot on human 7 until 900\n"
+                "at 0.25 autopilot on human\n"
+                "at 0.3 back\n"));
     Recorder r;
     std::vector<std::vector<std::string>> perFrame;
     for (int frame = 0; frame < 30 && !player.finished(); ++frame) {
@@ -151,9 +152,10 @@ TEST(ScriptPlayer, PlaysCommandsWhenTheirTimeHasCome) {
         perFrame.push_back(r.calls);
     }
     using V = std::vector<std::string>;
-    EXPECT_EQ(perFrame[0], (V{"down 0 100,50"}));           // a tap is held for one frame...
-    EXPECT_EQ(perFrame[1], (V{"up 0 100,50", "down 1 10,10", "down 2 20,20", "move 2 25,30"}));  // the latest down moves
-    EXPECT_EQ(perFrame[2], (V{"up 2 21,21", "up 1 11,11", "down 3 5,5"}));  // ups match the latest down
+    EXPECT_EQ(perFrame[0], (V{"down 0 100,50"}));  // a tap is held for one frame...
+    EXPECT_EQ(perFrame[1],
+              (V{"up 0 100,50", "down 1 10,10", "down 2 20,20", "move 2 25,30"}));  // the latest down moves
+    EXPECT_EQ(perFrame[2], (V{"up 2 21,21", "up 1 11,11", "down 3 5,5"}));          // ups match the latest down
     EXPECT_EQ(perFrame[4], (V{"shot a.png", "autopilot off", "autopilot on until 500"}));
     EXPECT_EQ(perFrame[5], (V{"autopilot on plain", "autopilot on human 7 until 900", "autopilot on human 1"}));
     EXPECT_EQ(perFrame[6], (V{"back"}));

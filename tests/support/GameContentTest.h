@@ -43,7 +43,8 @@ protected:
     static void loadSheets(std::initializer_list<const char*> sheets) {
         for (const char* sheet : sheets) {
             std::string error;
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << sheet << ": " << error;
+            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error))
+                << sheet << ": " << error;
         }
     }
 

@@ -38,8 +38,8 @@ inline std::string dumpRows(const std::string& path) {
         return "cannot open " + path;
     }
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, typeof(value), quote(value) FROM store ORDER BY key", -1, &rows,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, typeof(value), quote(value) FROM store ORDER BY key", -1, &rows, nullptr) ==
+        SQLITE_OK) {
         while (sqlite3_step(rows) == SQLITE_ROW) {
             for (int column = 0; column < 3; ++column) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
@@ -122,7 +122,8 @@ inline void killAtEveryCommit(const Journey& journey, const std::string& seed, c
         boundaries.push_back(text.substr(at, end - at));
     ASSERT_GE(boundaries.size(), 2u);
     ASSERT_GT(commits, 0u);
-    std::printf("kill test: %zu steps, %llu commits\n", boundaries.size() - 1, static_cast<unsigned long long>(commits));
+    std::printf("kill test: %zu steps, %llu commits\n", boundaries.size() - 1,
+                static_cast<unsigned long long>(commits));
 
     size_t reached = 0;  // the boundary the last kill left: later kills never go back before it
     for (uint64_t n = 1; n <= commits; ++n) {
@@ -133,8 +134,8 @@ inline void killAtEveryCommit(const Journey& journey, const std::string& seed, c
         for (size_t i = reached; i < boundaries.size(); ++i)
             if (boundaries[i] == state) index = i;
         if (index == boundaries.size()) {
-            ADD_FAILURE() << "killed after commit " << n << " of " << commits
-                          << ", the store holds part of a step:\n" << state << "\nlast whole step:\n"
+            ADD_FAILURE() << "killed after commit " << n << " of " << commits << ", the store holds part of a step:\n"
+                          << state << "\nlast whole step:\n"
                           << boundaries[reached];
             continue;
         }

@@ -40,11 +40,18 @@ std::set<char32_t> charactersOf(const std::string& path) {
         auto c = static_cast<unsigned char>(s[i]);
         char32_t cp = 0;
         int extra = 0;
-        if (c < 0x80) { cp = c; }
-        else if ((c >> 5) == 6) { cp = c & 0x1F; extra = 1; }
-        else if ((c >> 4) == 14) { cp = c & 0x0F; extra = 2; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; extra = 3; }
-        else fail(path + ": not UTF-8");
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07;
+            extra = 3;
+        } else fail(path + ": not UTF-8");
         if (i + static_cast<size_t>(extra) >= s.size()) fail(path + ": truncated UTF-8");
         for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         i += 1 + static_cast<size_t>(extra);
@@ -91,8 +98,7 @@ void writePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y * w * 4)]));
+    for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y * w * 4)]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
@@ -181,9 +187,20 @@ int main(int argc, char** argv) {
     for (size_t i : order) {
         Glyph& g = glyphs[i];
         if (g.width + 2 * spacing > pageSize || g.height + 2 * spacing > pageSize) fail("page too small");
-        if (x + g.width + spacing > pageSize) { x = spacing; y += shelf + spacing; shelf = 0; }
-        if (y + g.height + spacing > pageSize) { ++page; x = spacing; y = spacing; shelf = 0; }
-        g.x = x; g.y = y; g.page = page;
+        if (x + g.width + spacing > pageSize) {
+            x = spacing;
+            y += shelf + spacing;
+            shelf = 0;
+        }
+        if (y + g.height + spacing > pageSize) {
+            ++page;
+            x = spacing;
+            y = spacing;
+            shelf = 0;
+        }
+        g.x = x;
+        g.y = y;
+        g.page = page;
         x += g.width + spacing;
         shelf = std::max(shelf, g.height);
     }

@@ -141,8 +141,8 @@ void SceneFile::makeFixture(const Json::Value& value, b2Body* body) {
         }
         const b2Vec2 prev = c["hasPrevVertex"].asBool() ? readVec(c["prevVertex"]) : 2.0f * points[0] - points[1];
         const std::size_t n = points.size();
-        const b2Vec2 next =
-            c["hasNextVertex"].asBool() ? readVec(c["nextVertex"]) : 2.0f * points[n - 1] - points[n - 2];
+        const b2Vec2 next = c["hasNextVertex"].asBool() ? readVec(c["nextVertex"])
+                                                        : 2.0f * points[n - 1] - points[n - 2];
         chain.CreateChain(points.data(), static_cast<int>(n), prev, next);
         def.shape = &chain;
     } else if (value.isMember("polygon")) {
@@ -194,8 +194,8 @@ void SceneFile::makeJoint(const Json::Value& value, b2World& world) {
         def.localAnchorA = readVec(value["anchorA"]);
         def.localAnchorB = readVec(value["anchorB"]);
         def.referenceAngle = readFloat(value["refAngle"]);
-        b2AngularStiffness(def.stiffness, def.damping, readFloat(value["frequency"]),
-                           readFloat(value["dampingRatio"]), bodyA, bodyB);
+        b2AngularStiffness(def.stiffness, def.damping, readFloat(value["frequency"]), readFloat(value["dampingRatio"]),
+                           bodyA, bodyB);
         joint = world.CreateJoint(&def);
     } else if (type == "revolute") {
         b2RevoluteJointDef def;

@@ -27,7 +27,8 @@ const std::vector<std::string> kVehicles = [] {
 }();
 const std::vector<std::string> kLandscapes = [] {
     std::vector<std::string> names;
-    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) names.emplace_back(landscape_catalogue::kind(id).chunkBase);
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id)
+        names.emplace_back(landscape_catalogue::kind(id).chunkBase);
     return names;
 }();
 constexpr float kStep = 1.0f / 60.0f;
@@ -308,7 +309,8 @@ DriveResult drive(const std::string& land, const std::string& kind, float torque
         const bool inAir = !touches(air, kGroundCategory | kPlankCategory);
         const float angle = std::remainder(chassis->GetAngle(), 2.0f * b2_pi);
         const b2Vec2 at = chassis->GetPosition();
-        const SceneFile& under = *chunks[std::min<std::size_t>(chunks.size() - 1, static_cast<std::size_t>(std::max(0.0f, at.x) / 1000.0f))];
+        const SceneFile& under =
+            *chunks[std::min<std::size_t>(chunks.size() - 1, static_cast<std::size_t>(std::max(0.0f, at.x) / 1000.0f))];
         const float slope = std::atan((groundHeight(under, at.x + 1.0f) - groundHeight(under, at.x - 1.0f)) / 2.0f);
         bool gas = !inAir && (std::isnan(slope) || angle - slope < 0.45f);
         bool brake = false;
@@ -377,10 +379,11 @@ TEST(LandscapeDrive, ANewJeepDrivenWellRunsOutOfTimeWithinTheCycleAndAnUpgradedO
                                         900.0f, 5300.0f, fresh.airSpin);
         const DriveResult top = drive(land, jeep.baseName, upgraded.torque, upgraded.speed, upgraded.share,
                                       upgraded.friction, 900.0f, 5300.0f, upgraded.airSpin);
-        std::printf("%-12s new jeep: %6.0f m, %2d clocks, longest wait %4.1f s%s | upgraded jeep flat out: %6.0f m, "
-                    "%2d clocks, longest wait %4.1f s%s\n",
-                    land.c_str(), start.distance, start.clocks, start.longestWait, start.crashed ? ", crashed" : "",
-                    top.distance, top.clocks, top.longestWait, top.crashed ? ", crashed" : "");
+        std::printf(
+            "%-12s new jeep: %6.0f m, %2d clocks, longest wait %4.1f s%s | upgraded jeep flat out: %6.0f m, "
+            "%2d clocks, longest wait %4.1f s%s\n",
+            land.c_str(), start.distance, start.clocks, start.longestWait, start.crashed ? ", crashed" : "",
+            top.distance, top.clocks, top.longestWait, top.crashed ? ", crashed" : "");
         EXPECT_FALSE(start.crashed) << land;
         EXPECT_GT(start.distance, 1500.0f) << land;
         EXPECT_LT(start.distance, 5300.0f) << land;
@@ -396,9 +399,10 @@ TEST(LandscapeDrive, FiguresOfEveryKindAtLevelZero) {
         for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) {
             const VehicleKind& kind = vehicle_catalogue::kind(id);
             const Pedal k = pedalAt(kind, 0);
-            const DriveResult r = drive(land, kind.baseName, k.torque, k.speed, k.share, k.friction, 600.0f, 5300.0f, k.airSpin);
-            std::printf("%-12s %-8s %6.0f m, %2d clocks, longest wait %4.1f s%s\n", land.c_str(), kind.baseName, r.distance,
-                        r.clocks, r.longestWait, r.crashed ? ", crashed" : "");
+            const DriveResult r = drive(land, kind.baseName, k.torque, k.speed, k.share, k.friction, 600.0f, 5300.0f,
+                                        k.airSpin);
+            std::printf("%-12s %-8s %6.0f m, %2d clocks, longest wait %4.1f s%s\n", land.c_str(), kind.baseName,
+                        r.distance, r.clocks, r.longestWait, r.crashed ? ", crashed" : "");
         }
     }
 }

@@ -21,9 +21,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint8_t* pixel(int x, int y) { return &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4]; }
-    const std::uint8_t* pixel(int x, int y) const {
-        return &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-    }
+    const std::uint8_t* pixel(int x, int y) const { return &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4]; }
 
     // Gives fully transparent pixels the colour of their nearest visible neighbours (alpha stays 0), so
     // linear filtering at a sprite's edge does not pull in black.

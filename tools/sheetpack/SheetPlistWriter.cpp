@@ -11,11 +11,11 @@ std::string escapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
         }
     }
     return out;
@@ -35,10 +35,9 @@ std::string half(int twice) {
 
 }  // namespace
 
-std::string SheetPlistWriter::write(std::vector<SheetFrame> frames, const std::string& textureFileName,
-                                    int sheetWidth, int sheetHeight, const std::string& smartUpdate) {
-    std::sort(frames.begin(), frames.end(),
-              [](const SheetFrame& a, const SheetFrame& b) { return a.name < b.name; });
+std::string SheetPlistWriter::write(std::vector<SheetFrame> frames, const std::string& textureFileName, int sheetWidth,
+                                    int sheetHeight, const std::string& smartUpdate) {
+    std::sort(frames.begin(), frames.end(), [](const SheetFrame& a, const SheetFrame& b) { return a.name < b.name; });
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
@@ -61,8 +60,8 @@ std::string SheetPlistWriter::write(std::vector<SheetFrame> frames, const std::s
             << "                <key>rotated</key>\n"
             << "                <false/>\n"
             << "                <key>sourceColorRect</key>\n"
-            << "                <string>{{" << f.trimLeft << ',' << f.trimTop << "},{" << f.width << ','
-            << f.height << "}}</string>\n"
+            << "                <string>{{" << f.trimLeft << ',' << f.trimTop << "},{" << f.width << ',' << f.height
+            << "}}</string>\n"
             << "                <key>sourceSize</key>\n"
             << "                <string>{" << f.sourceWidth << ',' << f.sourceHeight << "}</string>\n"
             << "            </dict>\n";

@@ -108,9 +108,8 @@ void writeText(const std::string& path, const std::string& text) {
     }
 }
 
-void writeSheet(const std::string& name, const std::vector<InputFrame>& frames,
-                const std::vector<PackRect>& placed, int binWidth, int binHeight, int scale,
-                const std::string& folder) {
+void writeSheet(const std::string& name, const std::vector<InputFrame>& frames, const std::vector<PackRect>& placed,
+                int binWidth, int binHeight, int scale, const std::string& folder) {
     RgbaImage sheet(binWidth * scale, binHeight * scale);
     std::vector<SheetFrame> entries;
     std::uint64_t hash = 14695981039346656037ULL;
@@ -186,8 +185,8 @@ int packSheet(const std::string& name, const std::string& listPath, const std::s
     }
     const auto packed = sheetpack::RectPacker::pack(sizes, kMaxSidePoints);
     if (!packed) {
-        throw std::runtime_error(name + ": the frames do not fit into " + std::to_string(kMaxSidePoints) +
-                                 " x " + std::to_string(kMaxSidePoints) + " points");
+        throw std::runtime_error(name + ": the frames do not fit into " + std::to_string(kMaxSidePoints) + " x " +
+                                 std::to_string(kMaxSidePoints) + " points");
     }
     writeSheet(name, frames, packed->placed, packed->binWidth, packed->binHeight, 1, smallDir);
     writeSheet(name, frames, packed->placed, packed->binWidth, packed->binHeight, 2, mediumDir);

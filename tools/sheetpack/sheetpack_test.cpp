@@ -116,7 +116,7 @@ TEST(RgbaImage, BlitRepeatsTheEdgeIntoThePadding) {
     EXPECT_EQ(sheet.pixel(4, 2)[0], 11);  // right edge
     EXPECT_EQ(sheet.pixel(2, 4)[0], 12);  // bottom edge
     EXPECT_EQ(sheet.pixel(4, 4)[0], 13);
-    EXPECT_EQ(sheet.pixel(0, 0)[3], 0);   // beyond the extrusion stays empty
+    EXPECT_EQ(sheet.pixel(0, 0)[3], 0);  // beyond the extrusion stays empty
     EXPECT_EQ(sheet.pixel(5, 5)[3], 0);
 }
 

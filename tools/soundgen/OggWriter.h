@@ -6,7 +6,7 @@
 namespace soundgen {
 
 // Returns an error text, empty on success.
-std::string writeOggVorbis(const std::string& path, const std::vector<float>& interleaved, int channels,
-                           int sampleRate, float quality);
+std::string writeOggVorbis(const std::string& path, const std::vector<float>& interleaved, int channels, int sampleRate,
+                           float quality);
 
 }  // namespace soundgen

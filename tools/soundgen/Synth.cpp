@@ -281,13 +281,16 @@ Sound music() {
     const int roots[4] = {48, 43, 45, 41};
     const int thirds[4] = {4, 4, 3, 4};
     // Lead phrase over four bars (beat offsets and MIDI notes), varied in the second half.
-    struct Note { double at, len; int midi; };
-    const Note phraseA[] = {{0, 1, 76}, {1, 0.5, 79}, {1.5, 0.5, 81}, {2, 1.5, 79}, {4, 1, 74}, {5, 0.5, 76},
-                            {5.5, 0.5, 79}, {6, 1.5, 74}, {8, 1, 72}, {9, 0.5, 76}, {9.5, 0.5, 79}, {10, 1.5, 84},
-                            {12, 1, 81}, {13, 0.5, 79}, {13.5, 0.5, 77}, {14, 2, 76}};
-    const Note phraseB[] = {{0, 0.5, 84}, {0.5, 0.5, 83}, {1, 1, 79}, {2, 1, 76}, {3, 1, 79}, {4, 1.5, 83},
-                            {5.5, 0.5, 81}, {6, 2, 79}, {8, 1, 76}, {9, 1, 79}, {10, 1, 81}, {11, 1, 84},
-                            {12, 1, 81}, {13, 1, 79}, {14, 2, 72}};
+    struct Note {
+        double at, len;
+        int midi;
+    };
+    const Note phraseA[] = {{0, 1, 76},     {1, 0.5, 79},  {1.5, 0.5, 81},  {2, 1.5, 79}, {4, 1, 74},     {5, 0.5, 76},
+                            {5.5, 0.5, 79}, {6, 1.5, 74},  {8, 1, 72},      {9, 0.5, 76}, {9.5, 0.5, 79}, {10, 1.5, 84},
+                            {12, 1, 81},    {13, 0.5, 79}, {13.5, 0.5, 77}, {14, 2, 76}};
+    const Note phraseB[] = {{0, 0.5, 84}, {0.5, 0.5, 83}, {1, 1, 79},  {2, 1, 76},  {3, 1, 79},
+                            {4, 1.5, 83}, {5.5, 0.5, 81}, {6, 2, 79},  {8, 1, 76},  {9, 1, 79},
+                            {10, 1, 81},  {11, 1, 84},    {12, 1, 81}, {13, 1, 79}, {14, 2, 72}};
 
     for (int b = 0; b < bars; ++b) {
         int chord = b % 4;
@@ -307,9 +310,8 @@ Sound music() {
         for (int k = 0; k < 4; ++k) {
             for (int i = 0; i < 3; ++i) {
                 double hz = midiToHz(chordNotes[i]);
-                add(t0 + k * beat + beat / 2, 0.45, (i - 1) * 0.5, [hz](double t) {
-                    return 0.07 * softSquare(hz * t, hz) * envelope(t, 0.004, 0.09);
-                });
+                add(t0 + k * beat + beat / 2, 0.45, (i - 1) * 0.5,
+                    [hz](double t) { return 0.07 * softSquare(hz * t, hz) * envelope(t, 0.004, 0.09); });
             }
         }
         // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
@@ -317,7 +319,8 @@ Sound music() {
             double tb = t0 + k * beat;
             if (k % 2 == 0)
                 add(tb, 0.3, 0.0, [](double t) {
-                    return 0.55 * std::sin(2 * kPi * (50.0 + 90.0 * std::exp(-t * 30.0)) * t) * envelope(t, 0.002, 0.09);
+                    return 0.55 * std::sin(2 * kPi * (50.0 + 90.0 * std::exp(-t * 30.0)) * t) *
+                           envelope(t, 0.002, 0.09);
                 });
             else {
                 add(tb, 0.25, 0.1, [r = Random(static_cast<uint64_t>(b * 4 + k) + 100)](double t) mutable {
@@ -328,11 +331,11 @@ Sound music() {
             for (int h = 0; h < 2; ++h) {
                 add(tb + h * beat / 2, 0.06, -0.3,
                     [r = Random(static_cast<uint64_t>(b * 8 + k * 2 + h) + 1000), prev = 0.0](double t) mutable {
-                    double x = r.signedUnit();
-                    double high = x - prev;  // crude high-pass
-                    prev = x;
-                    return 0.06 * high * envelope(t, 0.0005, 0.015);
-                });
+                        double x = r.signedUnit();
+                        double high = x - prev;  // crude high-pass
+                        prev = x;
+                        return 0.06 * high * envelope(t, 0.0005, 0.015);
+                    });
             }
         }
     }

@@ -27,8 +27,7 @@ struct PcmSound {
 class VorbisStream {
 public:
     // Null when the bytes are not Ogg Vorbis or have more than two channels; error says why.
-    static std::unique_ptr<VorbisStream> open(std::shared_ptr<const AudioBytes> bytes,
-                                              std::string* error = nullptr);
+    static std::unique_ptr<VorbisStream> open(std::shared_ptr<const AudioBytes> bytes, std::string* error = nullptr);
     ~VorbisStream();
     VorbisStream(const VorbisStream&) = delete;
     VorbisStream& operator=(const VorbisStream&) = delete;
@@ -41,8 +40,7 @@ public:
     size_t read(int16_t* out, size_t maxSamples);
     bool rewind();
 
-    static std::optional<PcmSound> decodeAll(std::shared_ptr<const AudioBytes> bytes,
-                                             std::string* error = nullptr);
+    static std::optional<PcmSound> decodeAll(std::shared_ptr<const AudioBytes> bytes, std::string* error = nullptr);
 
 private:
     VorbisStream() = default;

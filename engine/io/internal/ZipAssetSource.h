@@ -39,8 +39,7 @@ public:
 
     static std::unique_ptr<ZipAssetSource> open(const std::string& path, std::string& error);
     // The archive held in memory; name is what describe() and errors call it.
-    static std::unique_ptr<ZipAssetSource> openBytes(std::vector<uint8_t> bytes, std::string name,
-                                                     std::string& error);
+    static std::unique_ptr<ZipAssetSource> openBytes(std::vector<uint8_t> bytes, std::string name, std::string& error);
     ~ZipAssetSource() override;
 
     bool contains(std::string_view entry) const override;

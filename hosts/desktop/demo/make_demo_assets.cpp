@@ -28,7 +28,9 @@ struct Canvas {
     float k;
     std::vector<uint8_t> px;
     Canvas(int widthPoints, int heightPoints, float scale)
-        : w(int(float(widthPoints) * scale)), h(int(float(heightPoints) * scale)), k(scale),
+        : w(int(float(widthPoints) * scale)),
+          h(int(float(heightPoints) * scale)),
+          k(scale),
           px(size_t(w) * size_t(h) * 4, 0) {}
 
     // Coverage-weighted "over" blend of a straight-alpha colour.
@@ -58,7 +60,8 @@ struct Canvas {
                 int hits = 0;
                 for (int sy = 0; sy < 4; ++sy)
                     for (int sx = 0; sx < 4; ++sx)
-                        hits += inside((float(x) + (float(sx) + 0.5f) / 4) / k, (float(y) + (float(sy) + 0.5f) / 4) / k);
+                        hits += inside((float(x) + (float(sx) + 0.5f) / 4) / k,
+                                       (float(y) + (float(sy) + 0.5f) / 4) / k);
                 blend(x, y, c, float(hits) / 16.f);
             }
         }
@@ -262,22 +265,51 @@ bool writeParticles(const std::string& dir) {
         bool integer;
     };
     const Entry entries[] = {
-        {"maxParticles", 100, true}, {"duration", -1, false}, {"emitterType", 0, true}, {"angle", 90, false},
-        {"angleVariance", 25, false}, {"particleLifespan", 1.2, false}, {"particleLifespanVariance", 0.3, false},
-        {"blendFuncSource", 770, true}, {"blendFuncDestination", 771, true},
-        {"startColorRed", 1, false}, {"startColorGreen", 0.75, false}, {"startColorBlue", 0.2, false},
-        {"startColorAlpha", 0.8, false}, {"startColorVarianceRed", 0, false}, {"startColorVarianceGreen", 0.15, false},
-        {"startColorVarianceBlue", 0.1, false}, {"startColorVarianceAlpha", 0, false},
-        {"finishColorRed", 0.9, false}, {"finishColorGreen", 0.2, false}, {"finishColorBlue", 0.1, false},
-        {"finishColorAlpha", 0, false}, {"finishColorVarianceRed", 0, false}, {"finishColorVarianceGreen", 0, false},
-        {"finishColorVarianceBlue", 0, false}, {"finishColorVarianceAlpha", 0, false},
-        {"startParticleSize", 34, false}, {"startParticleSizeVariance", 8, false}, {"finishParticleSize", 6, false},
-        {"finishParticleSizeVariance", 2, false}, {"sourcePositionx", 0, false}, {"sourcePositiony", 0, false},
-        {"sourcePositionVariancex", 10, false}, {"sourcePositionVariancey", 2, false},
-        {"rotationStart", 0, false}, {"rotationStartVariance", 0, false}, {"rotationEnd", 0, false},
-        {"rotationEndVariance", 0, false}, {"gravityx", 0, false}, {"gravityy", -40, false}, {"speed", 60, false},
-        {"speedVariance", 20, false}, {"radialAcceleration", 0, false}, {"radialAccelVariance", 0, false},
-        {"tangentialAcceleration", 0, false}, {"tangentialAccelVariance", 0, false},
+        {"maxParticles", 100, true},
+        {"duration", -1, false},
+        {"emitterType", 0, true},
+        {"angle", 90, false},
+        {"angleVariance", 25, false},
+        {"particleLifespan", 1.2, false},
+        {"particleLifespanVariance", 0.3, false},
+        {"blendFuncSource", 770, true},
+        {"blendFuncDestination", 771, true},
+        {"startColorRed", 1, false},
+        {"startColorGreen", 0.75, false},
+        {"startColorBlue", 0.2, false},
+        {"startColorAlpha", 0.8, false},
+        {"startColorVarianceRed", 0, false},
+        {"startColorVarianceGreen", 0.15, false},
+        {"startColorVarianceBlue", 0.1, false},
+        {"startColorVarianceAlpha", 0, false},
+        {"finishColorRed", 0.9, false},
+        {"finishColorGreen", 0.2, false},
+        {"finishColorBlue", 0.1, false},
+        {"finishColorAlpha", 0, false},
+        {"finishColorVarianceRed", 0, false},
+        {"finishColorVarianceGreen", 0, false},
+        {"finishColorVarianceBlue", 0, false},
+        {"finishColorVarianceAlpha", 0, false},
+        {"startParticleSize", 34, false},
+        {"startParticleSizeVariance", 8, false},
+        {"finishParticleSize", 6, false},
+        {"finishParticleSizeVariance", 2, false},
+        {"sourcePositionx", 0, false},
+        {"sourcePositiony", 0, false},
+        {"sourcePositionVariancex", 10, false},
+        {"sourcePositionVariancey", 2, false},
+        {"rotationStart", 0, false},
+        {"rotationStartVariance", 0, false},
+        {"rotationEnd", 0, false},
+        {"rotationEndVariance", 0, false},
+        {"gravityx", 0, false},
+        {"gravityy", -40, false},
+        {"speed", 60, false},
+        {"speedVariance", 20, false},
+        {"radialAcceleration", 0, false},
+        {"radialAccelVariance", 0, false},
+        {"tangentialAcceleration", 0, false},
+        {"tangentialAccelVariance", 0, false},
     };
     std::ofstream plist(dir + "/demo_flame.plist");
     plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";

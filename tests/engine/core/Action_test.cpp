@@ -27,9 +27,9 @@ protected:
 TEST_F(ActionTest, SequenceRunsPartsInTurnAndCallsAtTheRightFrame) {
     std::vector<int> calls;
     int frame = 0;
-    node->runAction(Sequence::create({MoveTo::create(0.5f, {30.f, 0.f}), CallFunc::create([&] { calls.push_back(frame); }),
-                                      DelayTime::create(1.f), CallFunc::create([&] { calls.push_back(frame); }),
-                                      FadeOut::create(0.5f)}));
+    node->runAction(Sequence::create({MoveTo::create(0.5f, {30.f, 0.f}),
+                                      CallFunc::create([&] { calls.push_back(frame); }), DelayTime::create(1.f),
+                                      CallFunc::create([&] { calls.push_back(frame); }), FadeOut::create(0.5f)}));
     for (frame = 1; frame <= 15; ++frame) director.mainLoop(testing::kFrame);
     EXPECT_NEAR(node->position().x, 15.f, 1e-3f);
     for (; frame <= 150; ++frame) director.mainLoop(testing::kFrame);
@@ -48,7 +48,8 @@ TEST_F(ActionTest, TimeLeftByOnePartCarriesIntoTheNextWithinAFrame) {
 
 TEST_F(ActionTest, RepeatCountsAndRepeatForeverRestartsWithoutDrift) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })}), 3));
+    node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++calls; })}), 3));
     node->setOpacity(0);
     // A blink: up over 1 s, down over 1 s, for ever.
     node->runAction(RepeatForever::create(Sequence::create({FadeTo::create(1.f, 255), FadeTo::create(1.f, 0)})));
@@ -92,7 +93,8 @@ TEST_F(ActionTest, RemoveSelfAtTheEndOfASequenceFreesTheNodeSafely) {
     Node* doomed = Node::create();
     scene->addChild(doomed);
     AutoreleasePool::current().drain();  // the scene's reference is now the only one
-    doomed->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { called = true; })}));
+    doomed->runAction(
+        Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { called = true; })}));
     frames(10);
     EXPECT_EQ(scene->childrenCount(), 1u);  // only `node` is left
     EXPECT_FALSE(called);                   // the removal stopped the rest of the sequence
@@ -122,7 +124,8 @@ TEST_F(ActionTest, ARetainedCallKeepsItsOwnerAlive) {
     Node* owner = Node::create();
     owner->retain();
     bool called = false;
-    node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create(owner, [&] { called = owner->referenceCount() > 0; })}));
+    node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), CallFunc::create(owner, [&] { called = owner->referenceCount() > 0; })}));
     AutoreleasePool::current().drain();
     EXPECT_EQ(owner->referenceCount(), 2u);
     owner->release();  // only the action holds it now

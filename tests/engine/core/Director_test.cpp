@@ -180,10 +180,16 @@ struct ResolutionCase {
 TEST_F(DirectorTest, FixedHeightDesignResolutionMapsFramePixelsToPoints) {
     const ResolutionCase cases[] = {
         {{480.f, 320.f}, {480.f, 320.f}, {0.f, 320.f}, {240.f, 160.f}, {240.f, 160.f}},
-        {{800.f, 480.f}, {534.f, 320.f},  // 533.3 rounded up
-         {0.f, 320.f}, {400.f, 240.f}, {267.f, 160.f}},
-        {{2400.f, 1080.f}, {712.f, 320.f},  // 711.1 rounded up
-         {0.f, 320.f}, {1200.f, 540.f}, {356.f, 160.f}},
+        {{800.f, 480.f},
+         {534.f, 320.f},  // 533.3 rounded up
+         {0.f, 320.f},
+         {400.f, 240.f},
+         {267.f, 160.f}},
+        {{2400.f, 1080.f},
+         {712.f, 320.f},  // 711.1 rounded up
+         {0.f, 320.f},
+         {1200.f, 540.f},
+         {356.f, 160.f}},
     };
     director.setDesignResolution(480.f, 320.f);
     for (const auto& c : cases) {

@@ -168,7 +168,8 @@ TEST_F(DirectorTest, ChildrenJoiningOrLeavingARunningSceneGetEnterAndExitAndClea
     EXPECT_EQ(log, (std::vector<std::string>{"L:enter", "L:enterDone"}));
 
     layer->runAction(MoveBy::create(1.f, {10.f, 0.f}));
-    layer->schedule("tick", [](float) {}, 0.5f);
+    layer->schedule(
+        "tick", [](float) {}, 0.5f);
     RefPtr<Layer> keep(layer);
     scene->removeChild(layer, false);  // without cleanup: parked, resumable
     EXPECT_EQ(log.back(), "L:exit");

@@ -63,29 +63,32 @@ TEST_P(TimerTiming, FiresOnTheExpectedFrames) {
     frames(1);
     std::vector<int> fired;
     int frame = 0;
-    scene->schedule("t", [&](float) { fired.push_back(frame); }, c.interval, c.repeat, c.delay);
+    scene->schedule(
+        "t", [&](float) { fired.push_back(frame); }, c.interval, c.repeat, c.delay);
     for (frame = 1; frame <= 200; ++frame) director.mainLoop(testing::kFrame);
     EXPECT_EQ(fired, c.firingFrames);
     EXPECT_EQ(scene->isScheduled("t"), c.repeat == Node::kRepeatForever);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clock, TimerTiming,
-    ::testing::Values(TimerCase{"everySecond", 1.f, Node::kRepeatForever, 0.f, {60, 120, 180}},
-                      TimerCase{"repeatTwiceAfterDelay", 0.5f, 2, 1.f, {60, 90, 120}},
-                      TimerCase{"onceAfterDelay", 0.f, 0, 2.f, {120}},
-                      TimerCase{"everyFrameThreeTimes", 0.f, 2, 0.f, {1, 2, 3}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clock, TimerTiming,
+                         ::testing::Values(TimerCase{"everySecond", 1.f, Node::kRepeatForever, 0.f, {60, 120, 180}},
+                                           TimerCase{"repeatTwiceAfterDelay", 0.5f, 2, 1.f, {60, 90, 120}},
+                                           TimerCase{"onceAfterDelay", 0.f, 0, 2.f, {120}},
+                                           TimerCase{"everyFrameThreeTimes", 0.f, 2, 0.f, {1, 2, 3}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DirectorTest, ALateFrameCatchesUpOnEveryFiringThatFellDue) {
     Scene* scene = Scene::create();
     director.runWithScene(scene);
     frames(1);
     int fired = 0;
-    scene->schedule("t", [&](float dt) {
-        ++fired;
-        EXPECT_FLOAT_EQ(dt, 1.f);
-    }, 1.f);
+    scene->schedule(
+        "t",
+        [&](float dt) {
+            ++fired;
+            EXPECT_FLOAT_EQ(dt, 1.f);
+        },
+        1.f);
     director.mainLoop(3.5f);
     EXPECT_EQ(fired, 3);
     director.mainLoop(0.5f);
@@ -102,7 +105,8 @@ TEST_F(DirectorTest, CallbacksMayUnscheduleOrRescheduleThemselves) {
     });
     scene->schedule("b", [&](float) {
         ++b;
-        scene->schedule("b", [&](float) { b += 100; }, 1.f);  // replaces itself
+        scene->schedule(
+            "b", [&](float) { b += 100; }, 1.f);  // replaces itself
     });
     frames(5);
     EXPECT_EQ(a, 2);
@@ -120,12 +124,17 @@ TEST_F(DirectorTest, TimeCountsFromTheFrameAfterSomethingIsStartedWhoeverStartsI
     // Started by an action (which runs before the callbacks of its frame) and by a callback.
     scene->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] {
                                            fired.push_back(frame);
-                                           scene->scheduleOnce("fromAction", [&](float) { fired.push_back(frame); }, 1.f);
+                                           scene->scheduleOnce(
+                                               "fromAction", [&](float) { fired.push_back(frame); }, 1.f);
                                        })}));
-    scene->scheduleOnce("outer", [&](float) {
-        fired.push_back(frame);
-        scene->runAction(Sequence::create({DelayTime::create(1.f), CallFunc::create([&] { fired.push_back(frame); })}));
-    }, 0.25f);
+    scene->scheduleOnce(
+        "outer",
+        [&](float) {
+            fired.push_back(frame);
+            scene->runAction(
+                Sequence::create({DelayTime::create(1.f), CallFunc::create([&] { fired.push_back(frame); })}));
+        },
+        0.25f);
     for (frame = 1; frame <= 120; ++frame) director.mainLoop(testing::kFrame);
     EXPECT_EQ(fired, (std::vector<int>{15, 30, 75, 90}));
 }

@@ -180,7 +180,7 @@ TEST_F(InputTest, TouchFlagsAreReadAtDeliveryEvenWhenAnEarlierLayerChangesThem) 
 }
 
 TEST_F(InputTest, FramePixelsAreMappedToWorldPoints) {
-    director.setFrameSize(960.f, 640.f);  // two pixels per point; pixel y runs down
+    director.setFrameSize(960.f, 640.f);                             // two pixels per point; pixel y runs down
     input.touchesInFrame(TouchPhase::Began, {{5, {250.f, 340.f}}});  // point (125, 150): on the item
     EXPECT_EQ(take(), (Log{"item:claim5"}));
     input.touchesInFrame(TouchPhase::Ended, {{5, {250.f, 340.f}}});

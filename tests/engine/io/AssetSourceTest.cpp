@@ -27,7 +27,8 @@ std::string textOf(const std::vector<uint8_t>& b) { return {b.begin(), b.end()};
 
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<uint8_t> readFile(const fs::path& path) {
@@ -63,8 +64,8 @@ class BothSources : public testing::Test {
 protected:
     void SetUp() override {
         const std::map<std::string, std::string> tree = {
-            {"medium/both.png", "medium"}, {"small/both.png", "small"},   {"small/only_small.png", "only small"},
-            {"root_only.txt", "root"},     {"fonts/main.fnt", "font"},    {"empty.bin", ""},
+            {"medium/both.png", "medium"},     {"small/both.png", "small"}, {"small/only_small.png", "only small"},
+            {"root_only.txt", "root"},         {"fonts/main.fnt", "font"},  {"empty.bin", ""},
             {"medium/folder.png/inside", "x"},
         };
         std::vector<Member> members;
@@ -190,8 +191,8 @@ TEST_F(BothSources, APackedFolderReadsBackByteForByte) {
 }
 
 TEST(ZipAssetSource, UnusableArchivesAreRefusedAtOpen) {
-    const std::vector<uint8_t> good = zipBytes({{"assets/a.txt", bytesOf("hello hello hello"), true},
-                                                {"assets/b.png", bytesOf("pixels"), false}});
+    const std::vector<uint8_t> good = zipBytes(
+        {{"assets/a.txt", bytesOf("hello hello hello"), true}, {"assets/b.png", bytesOf("pixels"), false}});
     auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
     auto patched = [&](size_t at, std::string_view with) {
         std::vector<uint8_t> out = good;
@@ -274,8 +275,8 @@ TEST(ZipAssetSource, MembersOutsideTheTreeOrOddlyNamedAreUnreachable) {
     ASSERT_TRUE(source) << error;
     engine::FileUtils files;
     files.setAssetSource(std::move(source));
-    for (const char* name : {"secret.txt", "../secret.txt", "double.txt", "/double.txt", "dot.txt", "absolute.txt",
-                             "folder", "folder/"})
+    for (const char* name :
+         {"secret.txt", "../secret.txt", "double.txt", "/double.txt", "dot.txt", "absolute.txt", "folder", "folder/"})
         EXPECT_FALSE(files.isFileExist(name)) << name;
     EXPECT_EQ(files.getStringFromFile("ok.txt"), "ok");
     EXPECT_FALSE(files.assetSource()->contains("../secret.txt"));
@@ -283,8 +284,8 @@ TEST(ZipAssetSource, MembersOutsideTheTreeOrOddlyNamedAreUnreachable) {
 
     // Two members of one name leave it open which is meant: such an archive is refused. (They cannot
     // be written; the second's name is made equal to the first's afterwards.)
-    std::vector<uint8_t> twice = zipBytes({{"assets/ok.txt", bytesOf("first"), true},
-                                           {"assets/oK.txt", bytesOf("second"), true}});
+    std::vector<uint8_t> twice = zipBytes(
+        {{"assets/ok.txt", bytesOf("first"), true}, {"assets/oK.txt", bytesOf("second"), true}});
     for (size_t i = 0; i + 13 <= twice.size(); ++i)
         if (std::string_view(reinterpret_cast<const char*>(&twice[i]), 13) == "assets/oK.txt") twice[i + 8] = 'k';
     EXPECT_FALSE(engine::ZipAssetSource::openBytes(twice, "twice.zip", error));

@@ -53,8 +53,7 @@ TEST(DamagedStore, EachDamageIsSetAsideRecoveredOrPlayedInMemory) {
     const std::vector<Case> cases = {
         {"intact", [](const std::string&) {}, Outcome::Opened, true},
         {"empty file", [](const std::string& p) { writeAll(p, ""); }, Outcome::Opened, false},
-        {"truncated to half",
-         [](const std::string& p) { writeAll(p, readAll(p).substr(0, readAll(p).size() / 2)); },
+        {"truncated to half", [](const std::string& p) { writeAll(p, readAll(p).substr(0, readAll(p).size() / 2)); },
          Outcome::Recovered, true},
         {"truncated inside the header", [](const std::string& p) { writeAll(p, readAll(p).substr(0, 60)); },
          Outcome::Recovered, false},
@@ -62,7 +61,8 @@ TEST(DamagedStore, EachDamageIsSetAsideRecoveredOrPlayedInMemory) {
         {"a page garbled in the middle",
          [](const std::string& p) {
              std::string bytes = readAll(p);
-             for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000 && i < bytes.size(); ++i) bytes[i] = char(i * 7);
+             for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000 && i < bytes.size(); ++i)
+                 bytes[i] = char(i * 7);
              writeAll(p, bytes);
          },
          Outcome::Recovered, true},
@@ -71,7 +71,8 @@ TEST(DamagedStore, EachDamageIsSetAsideRecoveredOrPlayedInMemory) {
              fs::remove(p);
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE store(k TEXT, v); INSERT INTO store VALUES('COINS', '5')", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "CREATE TABLE store(k TEXT, v); INSERT INTO store VALUES('COINS', '5')", nullptr, nullptr,
+                          nullptr);
              sqlite3_close(db);
          },
          Outcome::Recovered, false},

@@ -120,7 +120,8 @@ TEST(FileUtilsWritable, DefaultFolderIsNamedByTheApplication) {
     engine::FileUtils files;
     EXPECT_EQ(files.getWritablePath(), "");
     EXPECT_FALSE(files.createWritablePath());
-    for (const char* refused : {"", "a/b", ".", "..", "/abs"}) EXPECT_FALSE(files.setApplicationName(refused)) << refused;
+    for (const char* refused : {"", "a/b", ".", "..", "/abs"})
+        EXPECT_FALSE(files.setApplicationName(refused)) << refused;
     EXPECT_EQ(files.applicationName(), "");
 
     ASSERT_TRUE(files.setApplicationName("somegame"));
@@ -135,10 +136,8 @@ TEST(FileUtilsWritable, DefaultFolderIsNamedByTheApplication) {
     files.setWritablePath("/chosen");
     EXPECT_EQ(files.getWritablePath(), "/chosen/");
 
-    if (hadXdg)
-        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    if (hadXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ namespace {
 size_t touch(const engine::PlistValue& value, int depth) {
     size_t n = value.asString().size() + static_cast<size_t>(value.asInt()) + value.asData().size();
     n += static_cast<size_t>(value.asBool()) + static_cast<size_t>(value.asFloat() > 0.0f);
-    if (depth > 8)
-        return n;
+    if (depth > 8) return n;
     for (const auto& [key, child] : value.asDict()) {
         n += key.size() + touch(child, depth + 1);
         n += value.asDict().getString(key).size() + static_cast<size_t>(value.asDict().getInt(key));

@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    std::shared_ptr<const engine::ZipAssetSource> zip =
-        engine::ZipAssetSource::openBytes(std::vector<uint8_t>(data, data + size), "fuzz.apk", error);
+    std::shared_ptr<const engine::ZipAssetSource> zip = engine::ZipAssetSource::openBytes(
+        std::vector<uint8_t>(data, data + size), "fuzz.apk", error);
     if (!zip) {
         if (error.empty()) __builtin_trap();  // a refusal always says why
         return 0;

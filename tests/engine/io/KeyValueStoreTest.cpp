@@ -11,9 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <json/reader.h>
-#include <sstream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +29,7 @@ namespace {
 class OutsideWriter {
 public:
     explicit OutsideWriter(const std::string& path) {
-        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
-            ADD_FAILURE() << sqlite3_errmsg(db_);
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
         sqlite3_busy_timeout(db_, 5000);
     }
     ~OutsideWriter() { sqlite3_close(db_); }
@@ -108,8 +107,7 @@ TEST(KeyValueStore, SeesOtherConnectionsWritesAtTheNextGet) {
     EXPECT_EQ(game.getString("COINS"), "1200");
 
     OutsideWriter cloudRestore(path);
-    cloudRestore.exec(
-        "INSERT OR REPLACE INTO store(key, value) VALUES('COINS', '99999'), ('3engineLevel', 12)");
+    cloudRestore.exec("INSERT OR REPLACE INTO store(key, value) VALUES('COINS', '99999'), ('3engineLevel', 12)");
     EXPECT_EQ(game.getString("COINS"), "99999");
     EXPECT_EQ(game.getInt("3engineLevel"), 12);
 
@@ -373,8 +371,7 @@ TEST(KeyValueStoreKill, EveryRestartFindsAnIntactStoreWithOldOrNewValues) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with status " << WEXITSTATUS(status);
 
         int64_t acknowledged = 0;
-        while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-            reports.insert(reports.end(), buffer, buffer + got);
+        while ((got = read(fds[0], buffer, sizeof buffer)) > 0) reports.insert(reports.end(), buffer, buffer + got);
         close(fds[0]);
         if (reports.size() >= sizeof acknowledged)
             std::memcpy(&acknowledged, reports.data() + (reports.size() / 8 - 1) * 8, sizeof acknowledged);

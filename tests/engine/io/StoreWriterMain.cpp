@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", store.lastError().c_str());
             return 1;
         }
-        if (write(reportFd, &generation, sizeof generation) != static_cast<ssize_t>(sizeof generation))
-            return 1;
+        if (write(reportFd, &generation, sizeof generation) != static_cast<ssize_t>(sizeof generation)) return 1;
     }
 }

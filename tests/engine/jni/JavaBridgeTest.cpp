@@ -36,8 +36,7 @@ TEST_F(JavaBridgeWithoutVm, CallsAreSkippedUnlessAHandlerAnswers) {
     JavaBridge::registerHandler(kSocial, "nativeShare", [&](const std::string* text) {
         calls.emplace_back(text ? std::optional<std::string>(*text) : std::nullopt);
     });
-    EXPECT_TRUE(
-        JavaBridge::callStaticVoid(kSocial, "nativeShare", "(Ljava/lang/String;)V", "I drove 1234 m"));
+    EXPECT_TRUE(JavaBridge::callStaticVoid(kSocial, "nativeShare", "(Ljava/lang/String;)V", "I drove 1234 m"));
     EXPECT_TRUE(JavaBridge::callStaticVoid(kSocial, "nativeShare", "()V"));
     // Same method name on another class, or another method on the same class: not this handler.
     EXPECT_FALSE(JavaBridge::callStaticVoid("com/example/app/Other", "nativeShare", "()V"));

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -244,7 +244,8 @@ TEST_F(PlatformTest, PointersAreTrackedAndStrayOnesDropped) {
     platform_.touchesCancelled(cancelled);
     platform_.backKey();
     EXPECT_EQ(platform_.pointersDown(), 0u);
-    EXPECT_EQ(log->lines, (std::vector<std::string>{"began 7", "began 3", "moved 7,3", "ended 3", "cancelled 7", "back"}));
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{"began 7", "began 3", "moved 7,3", "ended 3", "cancelled 7", "back"}));
     const auto refused = refusals();
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_NE(refused[0].find("pointer 42 never went down"), std::string::npos) << refused[0];

@@ -69,7 +69,8 @@ TEST(BitmapFontData, RejectsWhatItCannotDraw) {
          "page 3"},
         {"no common", "info face=\"x\"\npage id=0 file=\"a.png\"\nchar id=65 page=0\n", "common"},
         {"no chars", "common lineHeight=8 pages=1\npage id=0 file=\"a.png\"\n", "no pages or no chars"},
-        {"missing page", "common lineHeight=8 pages=1\npage id=0 file=\"a.png\"\nchar id=65 width=2 page=3\n", "page 3"},
+        {"missing page", "common lineHeight=8 pages=1\npage id=0 file=\"a.png\"\nchar id=65 width=2 page=3\n",
+         "page 3"},
     };
     for (const Case& c : cases) {
         BitmapFontData data;
@@ -107,7 +108,14 @@ TEST_F(BitmapFontTest, TextXmlAndBinaryVariantsReadAlike) {
         EXPECT_EQ(d.kernings, text.kernings);
         ASSERT_EQ(other->pageCount(), 2u);
         EXPECT_EQ(other->page(1), font->page(1)) << "the pages are the same files";
-        TextLayout a = font->layout("AB\xC5\x82" "A B", 20.f), b = other->layout("AB\xC5\x82" "A B", 20.f);
+        TextLayout a = font->layout(
+                       "AB\xC5\x82"
+                       "A B",
+                       20.f),
+                   b = other->layout(
+                       "AB\xC5\x82"
+                       "A B",
+                       20.f);
         ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
         for (size_t i = 0; i < a.glyphs.size(); ++i) EXPECT_EQ(a.glyphs[i].quad, b.glyphs[i].quad) << i;
         EXPECT_EQ(a.size, b.size);
@@ -117,13 +125,15 @@ TEST_F(BitmapFontTest, TextXmlAndBinaryVariantsReadAlike) {
 TEST_F(BitmapFontTest, LayoutAppliesKerningOffsetsAndFollowsTheText) {
     TextLayout ab = font->layout("AB");
     ASSERT_EQ(ab.glyphs.size(), 2u);
-    EXPECT_EQ(ab.glyphs[0].quad, Rect(0, 2, 8, 10));   // top of the line is 14; yoffset 2, height 10
-    EXPECT_EQ(ab.glyphs[1].quad, Rect(6, 2, 6, 10));   // 9 advance - 2 kerning - 1 xoffset
+    EXPECT_EQ(ab.glyphs[0].quad, Rect(0, 2, 8, 10));  // top of the line is 14; yoffset 2, height 10
+    EXPECT_EQ(ab.glyphs[1].quad, Rect(6, 2, 6, 10));  // 9 advance - 2 kerning - 1 xoffset
     EXPECT_EQ(ab.size, Size(13, 14));
     EXPECT_EQ(font->layout("").size, Size(0, 14));
     EXPECT_EQ(font->layout("A\nA").size, Size(9, 28));
 
-    TextLayout utf8 = font->layout("\xC5\x82" "A \xF0\x9F\x98\x80");  // "łA 😀"
+    TextLayout utf8 = font->layout(
+        "\xC5\x82"
+        "A \xF0\x9F\x98\x80");  // "łA 😀"
     ASSERT_EQ(utf8.glyphs.size(), 3u);
     EXPECT_EQ(utf8.glyphs[0].glyph->id, 322u);
     EXPECT_EQ(utf8.glyphs[1].quad.origin.x, 9.f);  // 8 advance + 1 kerning
@@ -136,8 +146,8 @@ TEST_F(BitmapFontTest, WrapsAtSpacesAndAlignsEachLine) {
         TextAlignment alignment;
         float secondLineX;
     };
-    for (const Case& c : {Case{TextAlignment::Left, 0.f}, Case{TextAlignment::Center, 8.5f},
-                          Case{TextAlignment::Right, 17.f}}) {
+    for (const Case& c :
+         {Case{TextAlignment::Left, 0.f}, Case{TextAlignment::Center, 8.5f}, Case{TextAlignment::Right, 17.f}}) {
         TextLayout t = font->layout("AB AB AB", 30.f, c.alignment);  // "AB AB" is exactly 30 wide
         EXPECT_EQ(t.lines, 2u);
         EXPECT_EQ(t.size, Size(30, 28));

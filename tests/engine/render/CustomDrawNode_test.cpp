@@ -26,8 +26,8 @@ TEST(CustomDrawNode, RepeatWrappedGroundMeshTilesAcrossItsTriangles) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) px.insert(px.end(), {uint8_t(y < 2 ? 0 : 255), uint8_t(y < 2 ? 255 : 0), 0, 255});
     RefPtr<Texture> ground = Texture::createFromPixels(4, 4, std::move(px), "ground");
-    ASSERT_TRUE(ground->setParams({TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::Repeat,
-                                   TextureWrap::Repeat}));
+    ASSERT_TRUE(
+        ground->setParams({TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::Repeat, TextureWrap::Repeat}));
     RefPtr<CustomDrawNode> node = CustomDrawNode::create();
     // A 128x64 strip whose v runs 0..2 top to bottom: green, red, green, red bands of 16 pixels.
     const Vec2 pos[] = {{0, 0}, {128, 0}, {0, 64}, {0, 64}, {128, 0}, {128, 64}};
@@ -53,8 +53,8 @@ TEST(CustomDrawNode, ShapesKeepOrderProgramAndOpacity) {
     EXPECT_TRUE(node->addTriangles(tri, {1, 0, 0, 1}));
     EXPECT_TRUE(node->addTriangles(tri, {1, 0, 0, 1}));
     EXPECT_TRUE(node->addLines(line, {0, 1, 0, 1}));
-    EXPECT_FALSE(node->addTriangles(line, {1, 1, 1, 1}));           // not whole triangles
-    EXPECT_FALSE(node->addTexturedTriangles(nullptr, tri, tri));     // no texture
+    EXPECT_FALSE(node->addTriangles(line, {1, 1, 1, 1}));         // not whole triangles
+    EXPECT_FALSE(node->addTexturedTriangles(nullptr, tri, tri));  // no texture
     EXPECT_FALSE(node->addConvexPolygon(line, {1, 1, 1, 1}));
     EXPECT_EQ(node->shapeCount(), 3u);
     node->setPosition(5, 5);
@@ -113,7 +113,8 @@ TEST(PhysicsDebugDraw, DrawsBodiesInPointsThroughTheUniformColourProgram) {
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f;
     for (const DrawCommand& c : r.commands()) {
         EXPECT_EQ(c.program, Program::PositionUniformColor);
-        for (const Vertex& v : c.vertices) minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y);
+        for (const Vertex& v : c.vertices)
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y);
     }
     EXPECT_FLOAT_EQ(minX, 1.5f * 32.f);   // the box's left side at 1.5 m
     EXPECT_FLOAT_EQ(maxX, 3.25f * 32.f);  // the wheel's right edge at 3.25 m

@@ -19,6 +19,9 @@ inline void exerciseParsedFont(engine::BitmapFontData parsed, std::string_view t
         for (const PlacedGlyph& g : layout.glyphs)
             if (g.glyph->page < 0 || size_t(g.glyph->page) >= font->pageCount()) __builtin_trap();
     }
-    font->layout("Hello, \xC5\x82\xC3\xB3" "d\xC5\xBA world\n\xF0\x9F\x98\x80", 30.f, TextAlignment::Right);
+    font->layout(
+        "Hello, \xC5\x82\xC3\xB3"
+        "d\xC5\xBA world\n\xF0\x9F\x98\x80",
+        30.f, TextAlignment::Right);
     AutoreleasePool::current().drain();
 }

@@ -17,8 +17,8 @@ using rendertest::quad;
 
 namespace {
 
-constexpr Image::Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+constexpr Image::Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
 
 const TextureParams kNearest{TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::ClampToEdge,
                              TextureWrap::ClampToEdge};
@@ -50,11 +50,11 @@ TEST(GlesRenderer, TexturedQuadLandsUprightWhereItsWorldRectSays) {
     RefPtr<Texture> t = quadrants();
     // World (32,32)-(96,96) of a 128-point frame: screen pixels 32..96, read top row first.
     Image img = frame(r, [&] { r.submit(quad(t.get(), {32, 32, 64, 64})); });
-    EXPECT_EQ(img.pixel(40, 40), kRed);     // top-left of the quad
-    EXPECT_EQ(img.pixel(88, 40), kGreen);   // top-right
-    EXPECT_EQ(img.pixel(40, 88), kBlue);    // bottom-left
-    EXPECT_EQ(img.pixel(88, 88), kWhite);   // bottom-right
-    EXPECT_EQ(img.pixel(10, 10), kBlack);   // outside: clear colour
+    EXPECT_EQ(img.pixel(40, 40), kRed);    // top-left of the quad
+    EXPECT_EQ(img.pixel(88, 40), kGreen);  // top-right
+    EXPECT_EQ(img.pixel(40, 88), kBlue);   // bottom-left
+    EXPECT_EQ(img.pixel(88, 88), kWhite);  // bottom-right
+    EXPECT_EQ(img.pixel(10, 10), kBlack);  // outside: clear colour
     EXPECT_EQ(img.pixel(120, 64), kBlack);
     EXPECT_TRUE(t->isUploaded());
 }
@@ -64,7 +64,7 @@ TEST(GlesRenderer, VertexColourTintsAndUniformColourFills) {
     GlesRenderer r;
     RefPtr<Texture> t = quadrants();
     Image img = frame(r, [&] {
-        r.submit(quad(t.get(), {0, 0, 64, 64}, Color4B(0, 255, 255, 255)));  // cyan tint over white: cyan
+        r.submit(quad(t.get(), {0, 0, 64, 64}, Color4B(0, 255, 255, 255)));    // cyan tint over white: cyan
         r.submit(quad(nullptr, {64, 0, 64, 64}, Color4B(200, 100, 50, 255)));  // untextured: the colour
         DrawCommand fill = quad(nullptr, {0, 64, 64, 64});
         fill.program = Program::PositionUniformColor;
@@ -94,8 +94,8 @@ TEST(GlesRenderer, NestedClipsIntersectAndPopRestores) {
         r.submit(quad(nullptr, {120, 0, 8, 128}, Color4B(0, 0, 255, 255)));  // unclipped right strip
     });
     EXPECT_EQ(img.pixel(10, 10), kRed);
-    EXPECT_EQ(img.pixel(80, 10), kBlack);   // top-right: clipped away
-    EXPECT_EQ(img.pixel(10, 80), kBlack);   // bottom-left above the strip
+    EXPECT_EQ(img.pixel(80, 10), kBlack);  // top-right: clipped away
+    EXPECT_EQ(img.pixel(10, 80), kBlack);  // bottom-left above the strip
     EXPECT_EQ(img.pixel(10, 120), kGreen);
     EXPECT_EQ(img.pixel(80, 120), kBlack);  // strip beyond the left-half clip
     EXPECT_EQ(img.pixel(124, 10), kBlue);
@@ -107,7 +107,8 @@ TEST(GlesRenderer, RepeatWrappedTrianglesTileTheTexture) {
     // 2x2: left column red, right column blue; u from 0 to 2 across the frame gives four stripes.
     RefPtr<Texture> t = Texture::createFromPixels(
         2, 2, {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255}, "stripes");
-    ASSERT_TRUE(t->setParams({TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::Repeat, TextureWrap::Repeat}));
+    ASSERT_TRUE(
+        t->setParams({TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::Repeat, TextureWrap::Repeat}));
     Image img = frame(r, [&] {
         DrawCommand mesh = quad(t.get(), {0, 0, 128, 128}, {}, {0, 0}, {2, 1});
         mesh.program = Program::PositionTexture;

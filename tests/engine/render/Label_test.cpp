@@ -52,7 +52,9 @@ TEST_F(LabelTest, OneDrawPerPageUsedWithTheDisplayedColour) {
     EXPECT_EQ(r.vertexCount(), 4u * 6u);
     EXPECT_EQ(r.commands()[0].vertices[0].color, Color4B(128, 0, 0, 128));  // premultiplied
 
-    label->setString("A\xC5\x82" "B");  // "AłB": ł lives on the second page
+    label->setString(
+        "A\xC5\x82"
+        "B");  // "AłB": ł lives on the second page
     render(r, label.get());
     EXPECT_EQ(r.drawCalls(), 2u);
     EXPECT_EQ(r.commands()[1].texture, label->font()->page(1));

@@ -12,9 +12,7 @@ using rendertest::quad;
 
 namespace {
 
-RefPtr<Texture> texture(const char* name) {
-    return Texture::createFromPixels(1, 1, {255, 255, 255, 255}, name);
-}
+RefPtr<Texture> texture(const char* name) { return Texture::createFromPixels(1, 1, {255, 255, 255, 255}, name); }
 
 }  // namespace
 
@@ -26,11 +24,37 @@ TEST(NullRenderer, ConsecutiveCompatibleCommandsCountAsOneDraw) {
         size_t draws;
     };
     const Case cases[] = {
-        {"same texture, program and blend", [&] { return quad(a.get(), {0, 0, 1, 1}); }, 1},
-        {"other texture", [&] { return quad(b.get(), {0, 0, 1, 1}); }, 2},
-        {"other blend", [&] { auto c = quad(a.get(), {0, 0, 1, 1}); c.blend = BlendFunc::additive(); return c; }, 2},
-        {"other program", [&] { auto c = quad(a.get(), {0, 0, 1, 1}); c.program = Program::PositionTexture; return c; }, 2},
-        {"fan never merges", [&] { auto c = quad(a.get(), {0, 0, 1, 1}); c.primitive = Primitive::TriangleFan; return c; }, 2},
+        {"same texture, program and blend",
+         [&] {
+             return quad(a.get(), {0, 0, 1, 1});
+         },
+         1},
+        {"other texture",
+         [&] {
+             return quad(b.get(), {0, 0, 1, 1});
+         },
+         2},
+        {"other blend",
+         [&] {
+             auto c = quad(a.get(), {0, 0, 1, 1});
+             c.blend = BlendFunc::additive();
+             return c;
+         },
+         2},
+        {"other program",
+         [&] {
+             auto c = quad(a.get(), {0, 0, 1, 1});
+             c.program = Program::PositionTexture;
+             return c;
+         },
+         2},
+        {"fan never merges",
+         [&] {
+             auto c = quad(a.get(), {0, 0, 1, 1});
+             c.primitive = Primitive::TriangleFan;
+             return c;
+         },
+         2},
     };
     for (const Case& k : cases) {
         NullRenderer r;

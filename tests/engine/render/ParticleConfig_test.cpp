@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/io/internal/Base64.h"
+#include "engine/render/ParticleConfig.h"
 #include "engine/render/internal/EmbeddedImage.h"
 #include "engine/render/internal/Inflate.h"
-#include "engine/render/ParticleConfig.h"
 
 using namespace engine;
 
@@ -116,7 +116,8 @@ TEST(ParticleConfig, BringsHostileValuesIntoRange) {
         <key>speed</key><real>nan</real>
         <key>blendFuncSource</key><integer>12345</integer>
         <key>emitterType</key><integer>7</integer>
-      </dict></plist>)", c));
+      </dict></plist>)",
+                                      c));
     EXPECT_EQ(c.maxParticles, ParticleConfig::kMaxParticlesLimit);
     EXPECT_EQ(c.lifespan, 0.f);
     EXPECT_EQ(c.emissionRate(), 0.f);

@@ -112,7 +112,7 @@ TEST(ParticleEmitter, GravityModeFallsAndKeepsItsEmissionPoint) {
     const Particle& p = e.particles()[0];
     EXPECT_EQ(p.startPos, Vec2(50.f, 60.f));
     EXPECT_NEAR(p.pos.x, 30.f, 0.6f);
-    EXPECT_NEAR(p.pos.y, -50.f, 1.f);  // -g t^2 / 2, up to the integration step
+    EXPECT_NEAR(p.pos.y, -50.f, 1.f);               // -g t^2 / 2, up to the integration step
     EXPECT_NEAR(p.size, 8.f + 16.f * 0.1f, 0.05f);  // a tenth of its life towards the finish size
 }
 

@@ -170,7 +170,8 @@ TEST(ParticleBatch, DrawsAllItsSystemsInOneDrawWithItsTexture) {
     RefPtr<ParticleBatch> batch = ParticleBatch::createWithTexture(texture.get(), 120);
     size_t expectedVertices = 0;
     for (int i = 0; i < 3; ++i) {
-        ParticleSystem* system = ParticleSystem::createWithConfig(burst(10 + i, 1.f, ParticleConfig::kForever), other.get());
+        ParticleSystem* system = ParticleSystem::createWithConfig(burst(10 + i, 1.f, ParticleConfig::kForever),
+                                                                  other.get());
         system->setPosition(100.f * i, 50.f);
         batch->addChild(system, 0);
         EXPECT_EQ(system->texture(), texture.get());

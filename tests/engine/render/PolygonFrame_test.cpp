@@ -8,12 +8,12 @@
 #include "RenderTestSupport.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
-#include "engine/render/TextureCache.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/ProcessStateTest.h"
 
 using namespace engine;
@@ -45,8 +45,8 @@ std::string frame(const std::string& name, const std::string& rect, bool rotated
 }
 
 std::string mesh(const char* triangles, const char* vertices, const char* uv) {
-    return std::string("<key>triangles</key><string>") + triangles + "</string><key>vertices</key><string>" +
-           vertices + "</string><key>verticesUV</key><string>" + uv + "</string>";
+    return std::string("<key>triangles</key><string>") + triangles + "</string><key>vertices</key><string>" + vertices +
+           "</string><key>verticesUV</key><string>" + uv + "</string>";
 }
 
 std::string sheet(const std::string& frames) {
@@ -107,8 +107,8 @@ TEST_F(PolygonFrameTest, DrawsTheMeshNotTheRectangleRotatedAndTrimmedAlike) {
     struct Probe {
         float x, y;
         Image::Rgba colour;
-    } probes[] = {{4, 4, kYellow}, {4, 12, kBlue}, {3, 7, kYellow}, {5, 10, kBlue},
-                  {1, 1, kBlack}, {7, 15, kBlack}, {7, 1, kBlack}, {1, 14, kBlack}};
+    } probes[] = {{4, 4, kYellow}, {4, 12, kBlue},  {3, 7, kYellow}, {5, 10, kBlue},
+                  {1, 1, kBlack},  {7, 15, kBlack}, {7, 1, kBlack},  {1, 14, kBlack}};
     for (const Probe& p : probes) {
         const int row = 127 - int(64 - p.y * 4);
         EXPECT_EQ(img.pixel(int(p.x * 4), row), p.colour) << "diamond at " << p.x << "," << p.y;
@@ -187,7 +187,9 @@ namespace {
 double triangleArea(const std::vector<Vertex>& v) {
     double area = 0.0;
     for (size_t i = 0; i + 2 < v.size(); i += 3)
-        area += std::abs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) / 2.0;
+        area += std::abs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
+                         (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) /
+                2.0;
     return area;
 }
 

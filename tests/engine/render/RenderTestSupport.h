@@ -61,9 +61,9 @@ inline engine::GlContext* recreateGlContext() {
     return gl.context.get();
 }
 
-#define RF_REQUIRE_GL()                                                                          \
-    do {                                                                                         \
-        if (!::rendertest::glContext())                                                          \
+#define RF_REQUIRE_GL()                                                                                \
+    do {                                                                                               \
+        if (!::rendertest::glContext())                                                                \
             GTEST_SKIP() << "no GLES 2.0 context on this machine: " << ::rendertest::sharedGl().error; \
     } while (0)
 

@@ -36,8 +36,8 @@ protected:
     }
 };
 
-constexpr Image::Rgba kRed{255, 0, 0, 255}, kYellow{255, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kBlack{0, 0, 0, 255}, kMagenta{255, 0, 255, 255};
+constexpr Image::Rgba kRed{255, 0, 0, 255}, kYellow{255, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
+    kMagenta{255, 0, 255, 255};
 
 }  // namespace
 
@@ -157,9 +157,9 @@ TEST_F(SpriteTest, RotatedFrameIsDrawnUprightAndFlipsMirrorIt) {
         s->setFlipY(flipY);
         root->addChild(s);
     };
-    place("tall.png", 0, false);        // 32 x 64 screen pixels: yellow above blue
-    place("tall.png", 40, true);        // upside down
-    place("trimmed.png", 80, false);    // 64 x 64 original, magenta in its lower-right quarter
+    place("tall.png", 0, false);      // 32 x 64 screen pixels: yellow above blue
+    place("tall.png", 40, true);      // upside down
+    place("trimmed.png", 80, false);  // 64 x 64 original, magenta in its lower-right quarter
     render(r, root.get());
     Image img;
     ASSERT_TRUE(r.readPixels(img));

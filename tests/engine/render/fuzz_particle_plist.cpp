@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/internal/EmbeddedImage.h"
 #include "engine/render/ParticleConfig.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/internal/EmbeddedImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view xml(reinterpret_cast<const char*>(data), size);

@@ -40,15 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         input = nl == std::string_view::npos ? std::string_view() : input.substr(nl + 1);
     }
     const bool rotated = !input.empty() && (input.front() & 1);
-    std::string xml = "<plist><dict><key>frames</key><dict><key>f</key><dict>"
-                      "<key>textureRect</key><string>{{2,2},{12,10}}</string>"
-                      "<key>spriteOffset</key><string>{1,-1}</string>"
-                      "<key>spriteSourceSize</key><string>{16,14}</string>"
-                      "<key>textureRotated</key>" + std::string(rotated ? "<true/>" : "<false/>") +
-                      "<key>triangles</key><string>" + escaped(keys[0]) + "</string>"
-                      "<key>vertices</key><string>" + escaped(keys[1]) + "</string>"
-                      "<key>verticesUV</key><string>" + escaped(keys[2]) + "</string>"
-                      "</dict></dict><key>metadata</key><dict><key>format</key><integer>3</integer></dict></dict></plist>";
+    std::string xml =
+        "<plist><dict><key>frames</key><dict><key>f</key><dict>"
+        "<key>textureRect</key><string>{{2,2},{12,10}}</string>"
+        "<key>spriteOffset</key><string>{1,-1}</string>"
+        "<key>spriteSourceSize</key><string>{16,14}</string>"
+        "<key>textureRotated</key>" +
+        std::string(rotated ? "<true/>" : "<false/>") + "<key>triangles</key><string>" + escaped(keys[0]) +
+        "</string>"
+        "<key>vertices</key><string>" +
+        escaped(keys[1]) +
+        "</string>"
+        "<key>verticesUV</key><string>" +
+        escaped(keys[2]) +
+        "</string>"
+        "</dict></dict><key>metadata</key><dict><key>format</key><integer>3</integer></dict></dict></plist>";
     PropertyList plist = PropertyList::fromString(xml);
     if (!plist.ok()) return 0;
     static RefPtr<Texture> texture = Texture::createFromPixels(32, 32, std::vector<uint8_t>(32 * 32 * 4, 255), "mesh");

@@ -58,7 +58,7 @@ TEST_F(AppTest, IsInsideUsesWholeHalfExtentsAndInclusiveBounds) {
         float x, y;
         bool inside;
     };
-    const Case cases[] = {{15.f, 160.f, true},  {14.f, 160.f, false}, {465.f, 160.f, true},
+    const Case cases[] = {{15.f, 160.f, true},   {14.f, 160.f, false}, {465.f, 160.f, true},
                           {466.f, 160.f, false}, {100.f, 10.f, true},  {100.f, 311.f, false}};
     for (const Case& c : cases) {
         node->setPosition(c.x, c.y);
@@ -72,7 +72,9 @@ TEST_F(AppTest, FrameWidthPicksTheAssetFolderAndContentScale) {
         const char* folder;
         float scale;
     };
-    const Case cases[] = {{640.f, 480.f, "small", 1.f}, {641.f, 480.f, "medium", 2.f}, {480.f, 320.f, "small", 1.f},
+    const Case cases[] = {{640.f, 480.f, "small", 1.f},
+                          {641.f, 480.f, "medium", 2.f},
+                          {480.f, 320.f, "small", 1.f},
                           {1920.f, 1080.f, "medium", 2.f}};
     Director& director = Director::getInstance();
     for (const Case& c : cases) {

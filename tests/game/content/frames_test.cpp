@@ -156,8 +156,7 @@ protected:
         for (const FrameRow& row : rows_) {
             if (row.sheet != "file" && !sheets_.count(row.sheet)) {
                 for (const Resolution& r : kResolutions) {
-                    sheets_[row.sheet][r.scale] =
-                        readSheetPlist(kAssetsDir / r.folder / (row.sheet + ".plist"));
+                    sheets_[row.sheet][r.scale] = readSheetPlist(kAssetsDir / r.folder / (row.sheet + ".plist"));
                 }
             }
         }

@@ -28,7 +28,8 @@ const std::vector<std::string> kKinds = [] {
 }();
 const std::vector<std::string> kLandscapes = [] {
     std::vector<std::string> names;
-    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) names.emplace_back(landscape_catalogue::kind(id).chunkBase);
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id)
+        names.emplace_back(landscape_catalogue::kind(id).chunkBase);
     return names;
 }();
 constexpr int kFiles = 5;
@@ -343,7 +344,8 @@ TEST(Scenes, GroundChainsRunRightToLeftWithGhostVerticesAndRoundCurves) {
                 ASSERT_GE(ps.size(), 2u);
                 for (std::size_t i = 1; i < ps.size(); ++i) {
                     EXPECT_LT(ps[i].x, ps[i - 1].x) << "points run right to left";
-                    EXPECT_LE(std::hypot(ps[i].x - ps[i - 1].x, ps[i].y - ps[i - 1].y), 2.5f) << "segments short enough for round curves";
+                    EXPECT_LE(std::hypot(ps[i].x - ps[i - 1].x, ps[i].y - ps[i - 1].y), 2.5f)
+                        << "segments short enough for round curves";
                 }
                 ASSERT_TRUE(chain["hasPrevVertex"].asBool());
                 ASSERT_TRUE(chain["hasNextVertex"].asBool());

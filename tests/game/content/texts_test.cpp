@@ -26,8 +26,7 @@ const std::filesystem::path kAssets = RF_ASSETS_DIR;
 std::map<std::string, pugi::xml_node> dictOf(const pugi::xml_document& doc) {
     std::map<std::string, pugi::xml_node> out;
     pugi::xml_node dict = doc.child("plist").child("dict");
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
-        out[k.child_value()] = k.next_sibling();
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) out[k.child_value()] = k.next_sibling();
     return out;
 }
 
@@ -39,34 +38,127 @@ pugi::xml_document load(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> achievementKeys() {
-    std::vector<std::string> keys = {
-        "a_overall_dist_1000", "a_overall_dist_10000", "a_overall_dist_100000", "a_overall_dist_1000000",
-        "a_reach_4000m_map0", "a_reach_4000m_map1", "a_reach_4000m_map2", "a_reach_4000m_map3",
-        "a_overall_fly_time_30sec", "a_overall_fly_time_1min", "a_overall_fly_time_2min",
-        "a_overall_fly_time_5min", "a_overall_fly_time_10min", "a_fly_time_5sec", "a_fly_time_10sec",
-        "a_collect_coins_1000", "a_collect_coins_10000", "a_collect_coins_100000", "a_collect_coins_1000000",
-        "a_collect_stars_5", "a_collect_stars_50", "a_collect_stars_100", "a_collect_stars_200",
-        "a_collect_stars_400", "a_play_time_10min", "a_play_time_30min", "a_play_time_1h", "a_play_time_2h",
-        "a_play_time_10h", "a_total_upgrades_5", "a_total_upgrades_10", "a_total_upgrades_50",
-        "a_total_upgrades_200", "a_total_upgrades_400", "a_buy_jeep", "a_buy_quad", "a_buy_monstertruck",
-        "a_buy_sportcar", "a_buy_buggy", "a_buy_pickup", "a_buy_truck", "a_buy_supercar", "a_unlock_map_2",
-        "a_unlock_map_3", "a_unlock_map_4"};
+    std::vector<std::string> keys = {"a_overall_dist_1000",
+                                     "a_overall_dist_10000",
+                                     "a_overall_dist_100000",
+                                     "a_overall_dist_1000000",
+                                     "a_reach_4000m_map0",
+                                     "a_reach_4000m_map1",
+                                     "a_reach_4000m_map2",
+                                     "a_reach_4000m_map3",
+                                     "a_overall_fly_time_30sec",
+                                     "a_overall_fly_time_1min",
+                                     "a_overall_fly_time_2min",
+                                     "a_overall_fly_time_5min",
+                                     "a_overall_fly_time_10min",
+                                     "a_fly_time_5sec",
+                                     "a_fly_time_10sec",
+                                     "a_collect_coins_1000",
+                                     "a_collect_coins_10000",
+                                     "a_collect_coins_100000",
+                                     "a_collect_coins_1000000",
+                                     "a_collect_stars_5",
+                                     "a_collect_stars_50",
+                                     "a_collect_stars_100",
+                                     "a_collect_stars_200",
+                                     "a_collect_stars_400",
+                                     "a_play_time_10min",
+                                     "a_play_time_30min",
+                                     "a_play_time_1h",
+                                     "a_play_time_2h",
+                                     "a_play_time_10h",
+                                     "a_total_upgrades_5",
+                                     "a_total_upgrades_10",
+                                     "a_total_upgrades_50",
+                                     "a_total_upgrades_200",
+                                     "a_total_upgrades_400",
+                                     "a_buy_jeep",
+                                     "a_buy_quad",
+                                     "a_buy_monstertruck",
+                                     "a_buy_sportcar",
+                                     "a_buy_buggy",
+                                     "a_buy_pickup",
+                                     "a_buy_truck",
+                                     "a_buy_supercar",
+                                     "a_unlock_map_2",
+                                     "a_unlock_map_3",
+                                     "a_unlock_map_4"};
     return keys;
 }
 
 // Every phrase key the game looks up, besides the achievement keys.
-const std::vector<std::string> kPhraseKeys = {
-    "select_vehicle", "select_level", "upgrade", "upgrade_engine", "upgrade_susp", "upgrade_tires",
-    "upgrade_awd", "msg_coins", "msg_for", "msg_unlock", "msg_not_enough", "msg_quit", "record", "follow",
-    "tap_to_pick", "shop", "free_coins", "like_us_fb", "about", "driver_profile", "loading",
-    "cloud_data_downloaded", "fb_login", "fb_logout", "vehicle_jeep", "vehicle_super", "vehicle_monster",
-    "vehicle_truck", "vehicle_buggy", "vehicle_sport", "vehicle_pickup", "vehicle_quad", "level_forest",
-    "level_city", "level_planet", "level_mountains", "crash", "timeup", "good", "great", "super", "awesome",
-    "tap_to_continue", "share_score", "msg_level", "beat_me", "share_profile", "fb_share", "fb_login_share",
-    "fb_share_profile", "fb_login_share_profile", "total_dist", "total_coins", "total_stars", "total_vehicles",
-    "total_upgrades", "total_achievements", "total_play_time", "total_fly_time", "travel_cat",
-    "millionaire_cat", "collector_cat", "fanatic_cat", "mech_cat", "flyer_cat", "distance", "record_beaten",
-    "collected_coins", "collected_stars", "completed_achievements", "map_end", "rankings"};
+const std::vector<std::string> kPhraseKeys = {"select_vehicle",
+                                              "select_level",
+                                              "upgrade",
+                                              "upgrade_engine",
+                                              "upgrade_susp",
+                                              "upgrade_tires",
+                                              "upgrade_awd",
+                                              "msg_coins",
+                                              "msg_for",
+                                              "msg_unlock",
+                                              "msg_not_enough",
+                                              "msg_quit",
+                                              "record",
+                                              "follow",
+                                              "tap_to_pick",
+                                              "shop",
+                                              "free_coins",
+                                              "like_us_fb",
+                                              "about",
+                                              "driver_profile",
+                                              "loading",
+                                              "cloud_data_downloaded",
+                                              "fb_login",
+                                              "fb_logout",
+                                              "vehicle_jeep",
+                                              "vehicle_super",
+                                              "vehicle_monster",
+                                              "vehicle_truck",
+                                              "vehicle_buggy",
+                                              "vehicle_sport",
+                                              "vehicle_pickup",
+                                              "vehicle_quad",
+                                              "level_forest",
+                                              "level_city",
+                                              "level_planet",
+                                              "level_mountains",
+                                              "crash",
+                                              "timeup",
+                                              "good",
+                                              "great",
+                                              "super",
+                                              "awesome",
+                                              "tap_to_continue",
+                                              "share_score",
+                                              "msg_level",
+                                              "beat_me",
+                                              "share_profile",
+                                              "fb_share",
+                                              "fb_login_share",
+                                              "fb_share_profile",
+                                              "fb_login_share_profile",
+                                              "total_dist",
+                                              "total_coins",
+                                              "total_stars",
+                                              "total_vehicles",
+                                              "total_upgrades",
+                                              "total_achievements",
+                                              "total_play_time",
+                                              "total_fly_time",
+                                              "travel_cat",
+                                              "millionaire_cat",
+                                              "collector_cat",
+                                              "fanatic_cat",
+                                              "mech_cat",
+                                              "flyer_cat",
+                                              "distance",
+                                              "record_beaten",
+                                              "collected_coins",
+                                              "collected_stars",
+                                              "completed_achievements",
+                                              "map_end",
+                                              "rankings"};
 
 std::u32string decodeUtf8(const std::string& s) {
     std::u32string out;
@@ -105,8 +197,10 @@ TEST(Texts, TheCataloguesPurchaseAchievementsAreAchievements) {
 TEST(Texts, EveryLanguageHoldsEveryPhraseTheGameLooksUp) {
     std::vector<std::string> keys = kPhraseKeys;
     for (const std::string& a : achievementKeys()) keys.push_back(a);
-    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) keys.emplace_back(vehicle_catalogue::kind(id).namePhrase);
-    for (int id = 0; id < landscape_catalogue::kKindCount; ++id) keys.emplace_back(landscape_catalogue::kind(id).namePhrase);
+    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id)
+        keys.emplace_back(vehicle_catalogue::kind(id).namePhrase);
+    for (int id = 0; id < landscape_catalogue::kKindCount; ++id)
+        keys.emplace_back(landscape_catalogue::kind(id).namePhrase);
     for (const Language& lang : kLanguages) {
         pugi::xml_document doc = load(kAssets / lang.file);
         auto dict = dictOf(doc);
@@ -121,8 +215,8 @@ TEST(Texts, EveryLanguageHoldsEveryPhraseTheGameLooksUp) {
         }
         std::u32string letters = decodeUtf8(lang.letters), texts = decodeUtf8(all);
         for (char32_t c : letters)
-            EXPECT_NE(texts.find(c), std::u32string::npos) << lang.file << " never uses U+" << std::hex
-                                                           << static_cast<uint32_t>(c);
+            EXPECT_NE(texts.find(c), std::u32string::npos)
+                << lang.file << " never uses U+" << std::hex << static_cast<uint32_t>(c);
     }
 }
 
@@ -208,7 +302,8 @@ TEST(Font, BothResolutionsCoverEveryCharacterOfEveryText) {
     FontFile small = readFont(kAssets / "small/fonts/main_font.fnt");
     FontFile medium = readFont(kAssets / "medium/fonts/main_font.fnt");
     for (const FontFile* f : {&small, &medium}) {
-        for (char32_t c : needed) EXPECT_TRUE(f->chars.count(c)) << "no glyph U+" << std::hex << static_cast<uint32_t>(c);
+        for (char32_t c : needed)
+            EXPECT_TRUE(f->chars.count(c)) << "no glyph U+" << std::hex << static_cast<uint32_t>(c);
         EXPECT_GT(f->kernings, 0);
         ASSERT_FALSE(f->pages.empty());
     }
@@ -278,8 +373,8 @@ void expectSeamlessLoop(const Decoded& d, const std::string& name) {
 }
 
 TEST(Sounds, EveryEffectDecodesAndTheLoopsLoop) {
-    for (const char* name : {"achievement", "cash_in", "click", "clock_pick", "coin", "star", "explosion",
-                             "splash", "engine", "music"}) {
+    for (const char* name :
+         {"achievement", "cash_in", "click", "clock_pick", "coin", "star", "explosion", "splash", "engine", "music"}) {
         Decoded d = decode(kAssets / "sounds" / (std::string(name) + ".ogg"));
         EXPECT_EQ(d.rate, 44100) << name;
         ASSERT_FALSE(d.samples.empty()) << name;

@@ -138,8 +138,8 @@ TEST_F(GroundLayerTest, TheWindowStartsBehindTheVehicleOnASegmentAndDrawsAtMost1
 
 TEST_F(GroundLayerTest, CleaningDropsExactlyTheOldestChunkAndTheDrawStaysInsideTheArrays) {
     GroundLayer* layer = makeLayer();
-    addChunk(*layer, groundScene(range(0.f, 1000.f, 10.f)), 0);       // 100 segments
-    addChunk(*layer, groundScene(range(1000.f, 1100.f, 10.f)), 1);    // 10 segments
+    addChunk(*layer, groundScene(range(0.f, 1000.f, 10.f)), 0);     // 100 segments
+    addChunk(*layer, groundScene(range(1000.f, 1100.f, 10.f)), 1);  // 10 segments
     const std::vector<float> chunkOne(layer->getGroundVertices().begin() + 1200, layer->getGroundVertices().end());
     engine::NullRenderer renderer;
 

@@ -37,7 +37,8 @@ size_t countDescendants(const engine::Node& node) {
 }
 
 void loadLandscapeSheets() {
-    for (const char* sheet : {"level_one_1_2_sheet", "level_one_3_4_sheet", "level_three_sheet", "level_four_1_2_sheet"})
+    for (const char* sheet :
+         {"level_one_1_2_sheet", "level_one_3_4_sheet", "level_three_sheet", "level_four_1_2_sheet"})
         ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(std::string(sheet) + ".plist"));
 }
 

@@ -48,7 +48,8 @@ TEST_F(Pickups, CoinsCountWithTheMultiplierAndGoOnce) {
         EXPECT_EQ(run->getHud()->getCoinLabel() != nullptr, true);
         // The other coin is still there; the collected one has gone with its body.
         size_t coinsLeft = 0;
-        for (engine::Node* child : run->getSpriteBatch()->children()) coinsLeft += child->tag() == SimpleLevel::kCoinTag;
+        for (engine::Node* child : run->getSpriteBatch()->children())
+            coinsLeft += child->tag() == SimpleLevel::kCoinTag;
         EXPECT_EQ(coinsLeft, 1u);
         frames(3);
         EXPECT_EQ(run->getRunCoins(), c.coins) << "collected once";

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "game/level/GroundLayer.h"
-#include "game/overlays/EndGameLayer.h"
 #include "engine/io/AssetFailures.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/app/FatalStop.h"
+#include "game/level/GroundLayer.h"
+#include "game/overlays/EndGameLayer.h"
 #include "game/overlays/PauseLayer.h"
 #include "game/overlays/UiLayer.h"
 

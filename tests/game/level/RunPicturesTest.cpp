@@ -1,6 +1,6 @@
 // A run on each landscape drawn through GLES2 offscreen with the real content at twice the point size:
-// the jeep drives for six and a half seconds (past the controls hint), then the frame is saved as run-<landscape>.png in the test's folder
-// (and in $RF_RUN_PICTURES_DIR when set, which is how docs/run-*.png are made) and looked at: the
+// the jeep drives for six and a half seconds (past the controls hint), then the frame is saved as run-<landscape>.png
+// in the test's folder (and in $RF_RUN_PICTURES_DIR when set, which is how docs/run-*.png are made) and looked at: the
 // background covers the clear colour, and the picture has the variety of a real scene.
 #include <gtest/gtest.h>
 
@@ -37,10 +37,10 @@ protected:
         if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
         ASSERT_NO_FATAL_FAILURE(useBuiltAssets("medium"));
         useScreen(kWidthPx, kHeightPx, 2.f);
-        ASSERT_NO_FATAL_FAILURE(loadSheets({"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist",
-                                            "menu_2_sheet.plist", "level_one_1_2_sheet.plist",
-                                            "level_one_3_4_sheet.plist", "level_three_sheet.plist",
-                                            "level_four_1_2_sheet.plist"}));
+        ASSERT_NO_FATAL_FAILURE(
+            loadSheets({"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist",
+                        "level_one_1_2_sheet.plist", "level_one_3_4_sheet.plist", "level_three_sheet.plist",
+                        "level_four_1_2_sheet.plist"}));
         renderer = std::make_unique<engine::GlesRenderer>();
         renderer->setViewport(0, 0, kWidthPx, kHeightPx);
         director.setRenderer(renderer.get());
@@ -64,10 +64,8 @@ TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
         ASSERT_EQ(scene->childrenCount(), 1u) << name;
         auto* level = static_cast<SimpleLevel*>(scene->children().front());
         level->disableCleanUp();
-        if (id == 0)
-            director.runWithScene(scene);
-        else
-            director.replaceScene(scene);
+        if (id == 0) director.runWithScene(scene);
+        else director.replaceScene(scene);
         director.mainLoop(1.f / 60.f);
         ASSERT_NE(level->getVehicle(), nullptr);
         level->getVehicle()->setAccelerate(true);

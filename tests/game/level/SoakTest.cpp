@@ -11,8 +11,8 @@
 #include <fstream>
 #include <set>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "game/level/GameScene.h"
 #include "game/level/GroundLayer.h"
@@ -71,9 +71,10 @@ struct WorldGrowth {
         if (x >= 10000.f) late.atLeast(WorldCount::of(world));
     }
     void expectFlat(const char* where) const {
-        std::printf("%s: the world held at most %d bodies, %d fixtures, %d joints from 5 to 10 km, "
-                    "%d, %d, %d after\n",
-                    where, early.bodies, early.fixtures, early.joints, late.bodies, late.fixtures, late.joints);
+        std::printf(
+            "%s: the world held at most %d bodies, %d fixtures, %d joints from 5 to 10 km, "
+            "%d, %d, %d after\n",
+            where, early.bodies, early.fixtures, early.joints, late.bodies, late.fixtures, late.joints);
         EXPECT_GT(early.bodies, 0);
         EXPECT_LE(late.bodies, early.bodies) << where << ": bodies pile up with the distance";
         EXPECT_LE(late.fixtures, early.fixtures) << where << ": fixtures pile up with the distance";
@@ -111,7 +112,8 @@ protected:
             const int tag = child->tag();
             if (tag == SimpleLevel::kCoinTag || tag == SimpleLevel::kClockTag || tag == SimpleLevel::kStarTag ||
                 tag == SimpleLevel::kBridgePlankTag)
-                chunks.insert(static_cast<int>(std::floor(child->position().x / world_units::kPointsPerMetre / 1000.f)));
+                chunks.insert(
+                    static_cast<int>(std::floor(child->position().x / world_units::kPointsPerMetre / 1000.f)));
         }
         return chunks;
     }

@@ -50,7 +50,8 @@ TEST_F(AchievementLayerTest, KeysAddedTogetherAreToastedInTurnThreeSecondsEach) 
     }
     ASSERT_EQ(starts.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        const std::string expected = std::string(phrase(keys[i])) + "\n+" + std::to_string(gm().getAchievementCoins(keys[i]));
+        const std::string expected = std::string(phrase(keys[i])) + "\n+" +
+                                     std::to_string(gm().getAchievementCoins(keys[i]));
         EXPECT_EQ(starts[i].first, expected);
         if (i > 0) {
             EXPECT_NEAR(starts[i].second - starts[i - 1].second, 180, 1) << "each lasts 3.0 s, no overlap";
@@ -85,7 +86,8 @@ engine::Rect worldBox(const engine::Node* node) {
     const engine::Rect local = node->boundingBox();
     const engine::Node* parent = node->parent();
     const engine::Vec2 a = parent->convertToWorldSpace({local.origin.x, local.origin.y});
-    const engine::Vec2 b = parent->convertToWorldSpace({local.origin.x + local.size.width, local.origin.y + local.size.height});
+    const engine::Vec2 b = parent->convertToWorldSpace(
+        {local.origin.x + local.size.width, local.origin.y + local.size.height});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
@@ -112,8 +114,10 @@ TEST_F(AchievementLayerTest, EveryToastInEveryLanguageIsAtMostThreeLinesAndKeeps
     const struct {
         const char* name;
         const engine::Node* node;
-    } hudItems[] = {{"jump bonus", hud->getAirBonusLabel()}, {"praise", hud->getAirPraiseLabel()},
-                    {"clock", hud->getTimeLabel()},          {"coins", hud->getCoinLabel()},
+    } hudItems[] = {{"jump bonus", hud->getAirBonusLabel()},
+                    {"praise", hud->getAirPraiseLabel()},
+                    {"clock", hud->getTimeLabel()},
+                    {"coins", hud->getCoinLabel()},
                     {"pause button", hud->getPauseItem()}};
 
     const std::vector<std::string> keys = gm().getAllAchievementKeysInOrder();

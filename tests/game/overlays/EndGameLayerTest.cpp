@@ -32,8 +32,11 @@ TEST_F(EndGameLayerTest, HeadlineNamesWhyTheRunEnded) {
         bool timeUp;
         const char* key;
     };
-    const Case cases[] = {{29999, true, "timeup"}, {30000, true, "map_end"}, {45000, true, "map_end"},
-                          {45000, false, "crash"}, {12, false, "crash"}};
+    const Case cases[] = {{29999, true, "timeup"},
+                          {30000, true, "map_end"},
+                          {45000, true, "map_end"},
+                          {45000, false, "crash"},
+                          {12, false, "crash"}};
     EndGameLayer* summary = runSummary();
     ASSERT_NE(summary, nullptr);
     for (const Case& c : cases) {
@@ -152,8 +155,8 @@ TEST_F(EndGameLayerTest, ShareAsksFirstAndSendsTheShareText) {
         const auto shared = callsTo(c.method);
         if (c.landscape) {
             ASSERT_EQ(shared.size(), 1u) << c.method;
-            EXPECT_EQ(shared[0].argument, std::string(phrase("share_score")) + " 812m!\n" + phrase("msg_level") +
-                                              ": " + phrase(c.landscape) + "\n" + phrase("beat_me"));
+            EXPECT_EQ(shared[0].argument, std::string(phrase("share_score")) + " 812m!\n" + phrase("msg_level") + ": " +
+                                              phrase(c.landscape) + "\n" + phrase("beat_me"));
         } else {
             EXPECT_TRUE(shared.empty()) << "no landscape, nothing to share";
         }

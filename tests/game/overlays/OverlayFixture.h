@@ -39,10 +39,10 @@ protected:
         useScreen(480.f, 320.f);
         LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
         gm().setSound(true);
-        for (const char* cls : {PlatformServices::kLeaderboardClass, PlatformServices::kSocialClass,
-                                PlatformServices::kRaterClass})
-            for (const char* method : {"nativeSubmitScore", "nativeSubmitAndShow", "nativeShare", "nativeLoginShare",
-                                       "nativeCount"})
+        for (const char* cls :
+             {PlatformServices::kLeaderboardClass, PlatformServices::kSocialClass, PlatformServices::kRaterClass})
+            for (const char* method :
+                 {"nativeSubmitScore", "nativeSubmitAndShow", "nativeShare", "nativeLoginShare", "nativeCount"})
                 engine::JavaBridge::registerHandler(cls, method, [this, method](const std::string* argument) {
                     calls.push_back({method, argument ? *argument : std::string()});
                 });
@@ -71,8 +71,8 @@ protected:
         input.touches(engine::TouchPhase::Ended, {{1, worldPoint}});
     }
     size_t audioCalls(engine::AudioCall::Op op) const {
-        return static_cast<size_t>(std::count_if(audioLog->begin(), audioLog->end(),
-                                                 [op](const engine::AudioCall& c) { return c.op == op; }));
+        return static_cast<size_t>(
+            std::count_if(audioLog->begin(), audioLog->end(), [op](const engine::AudioCall& c) { return c.op == op; }));
     }
     bool playedEffect(const std::string& file) const {
         return std::any_of(audioLog->begin(), audioLog->end(), [&](const engine::AudioCall& c) {

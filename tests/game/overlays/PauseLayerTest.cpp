@@ -21,10 +21,8 @@ public:
         return level;
     }
     void keyBackClicked() override {
-        if (hud->isGamePaused())
-            hud->hidePause();
-        else
-            hud->pauseCallback(nullptr);
+        if (hud->isGamePaused()) hud->hidePause();
+        else hud->pauseCallback(nullptr);
     }
     UiLayer* hud = nullptr;
 };

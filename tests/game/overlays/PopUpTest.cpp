@@ -72,7 +72,8 @@ TEST_F(PopUpTest, BoxAndButtonsForOneOrTwoButtons) {
     EXPECT_EQ(one->getButtonMenu()->childrenCount(), 1u);
     const engine::Size oneBox = one->getBox()->contentSize();
     EXPECT_FLOAT_EQ(twoBox.height - oneBox.height, 0.5f * b);
-    const engine::Vec2 corner{one->getBox()->position().x + oneBox.width / 2, one->getBox()->position().y + oneBox.height / 2};
+    const engine::Vec2 corner{one->getBox()->position().x + oneBox.width / 2,
+                              one->getBox()->position().y + oneBox.height / 2};
     EXPECT_NEAR(centreOf(one->getCancelItem()).x, corner.x, 1e-3) << "close button on the top-right corner";
     EXPECT_NEAR(centreOf(one->getCancelItem()).y, corner.y, 1e-3);
     one->cancelCallback(nullptr);

@@ -72,8 +72,8 @@ TEST_F(UiLayerTest, JumpPraiseFollowsTheBonus) {
     UiLayer* hud = runHud();
     ASSERT_NE(hud, nullptr);
     hud->setAirTimeLabelVisibility(true);
-    const std::pair<long, const char*> cases[] = {{99, "good"}, {100, "great"}, {299, "great"}, {300, "super"},
-                                                  {500, "awesome"}};
+    const std::pair<long, const char*> cases[] = {
+        {99, "good"}, {100, "great"}, {299, "great"}, {300, "super"}, {500, "awesome"}};
     for (auto [bonus, key] : cases) {
         hud->updateAirTimeLabel(bonus);
         EXPECT_EQ(hud->getAirBonusLabel()->string(), "+" + std::to_string(bonus));
@@ -126,9 +126,9 @@ TEST_F(UiLayerTest, StrippedHudKeepsVignetteAndIgnoresLateUpdates) {
     ASSERT_NE(hud, nullptr);
     const size_t batchBefore = hud->getHudBatch()->childrenCount();
     hud->hideUI();
-    for (engine::Node* n : std::initializer_list<engine::Node*>{hud->getCoinLabel(), hud->getTimeLabel(),
-                                                                 hud->getDistLabel(), hud->getCoinIcon(),
-                                                                 hud->getBigClock(), hud->getAirPraiseLabel()})
+    for (engine::Node* n :
+         std::initializer_list<engine::Node*>{hud->getCoinLabel(), hud->getTimeLabel(), hud->getDistLabel(),
+                                              hud->getCoinIcon(), hud->getBigClock(), hud->getAirPraiseLabel()})
         EXPECT_EQ(n->parent(), nullptr);
     EXPECT_EQ(hud->getHudBatch()->childrenCount(), batchBefore - 5) << "only the vignette stays";
     EXPECT_FALSE(hud->getPauseItem()->isVisible());
@@ -156,9 +156,9 @@ TEST_F(UiLayerTest, DestroyedHudLeavesItsNodesToTheirOtherOwners) {
         engine::AutoreleasePool::current().drain();
         if (stripped) hud->hideUI();
         std::vector<engine::RefPtr<engine::Node>> kept;
-        for (engine::Node* n : std::initializer_list<engine::Node*>{hud->getCoinLabel(), hud->getCentreLabel(),
-                                                                     hud->getAirPraiseLabel(), hud->getCoinIcon(),
-                                                                     hud->getMultiplierIcon()})
+        for (engine::Node* n :
+             std::initializer_list<engine::Node*>{hud->getCoinLabel(), hud->getCentreLabel(), hud->getAirPraiseLabel(),
+                                                  hud->getCoinIcon(), hud->getMultiplierIcon()})
             kept.emplace_back(n);
         hud.reset();
         for (const auto& n : kept) {

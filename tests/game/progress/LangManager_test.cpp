@@ -40,8 +40,8 @@ TEST_F(LangManagerTest, SetLangLastsUntilRestartWithoutStoringTheChoice) {
 }
 
 TEST_F(LangManagerTest, AStoredIdOutsideTheLanguagesShowsEnglishUntilTheNextSwitchRepairsIt) {
-    for (int64_t stored : {int64_t(0), int64_t(4), int64_t(7), int64_t(-5), int64_t(2147483647),
-                           int64_t(-2147483648LL), int64_t(1) << 40}) {
+    for (int64_t stored : {int64_t(0), int64_t(4), int64_t(7), int64_t(-5), int64_t(2147483647), int64_t(-2147483648LL),
+                           int64_t(1) << 40}) {
         store().setInt("active_lang", stored);
         LangManager::freeLangManager();
         EXPECT_STREQ(lang().getPhrase("level_forest"), "Forest") << stored;

@@ -53,7 +53,8 @@ TEST_F(ContentScenes, VehiclesCarryTheNamesTheGameLooksUp) {
         b2dJson json;
         std::unique_ptr<b2World> world = load(json, std::string("cars/") + vehicle + ".json");
         if (!world) continue;
-        for (const char* body : {"car_body", "rear_wheel", "front_wheel"}) EXPECT_NE(json.getBodyByName(body), nullptr) << body;
+        for (const char* body : {"car_body", "rear_wheel", "front_wheel"})
+            EXPECT_NE(json.getBodyByName(body), nullptr) << body;
         for (const char* joint : {"front_drivejoint", "rear_drivejoint"}) {
             b2Joint* j = json.getJointByName(joint);
             ASSERT_NE(j, nullptr) << joint;

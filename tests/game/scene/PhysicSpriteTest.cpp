@@ -94,7 +94,7 @@ TEST_F(PhysicSpriteTest, DestroyMayReleaseTheLastReference) {
     sprite->setPhysics(body, &world);
     parent->addChild(sprite);
     engine::AutoreleasePool::current().drain();  // now only the parent holds it
-    sprite->destroy();                            // the sanitizer builds catch a use after free
+    sprite->destroy();                           // the sanitizer builds catch a use after free
     EXPECT_EQ(world.GetBodyCount(), 0);
     EXPECT_EQ(parent->childrenCount(), 0u);
 }

@@ -13,7 +13,8 @@ std::string sceneWith(const std::string& joint) {
         {"name": "a", "type": 2, "position": {"x": 0, "y": 0}, "massData-mass": 1, "massData-I": 1},
         {"name": "b", "type": 2, "position": {"x": 3, "y": 0}, "massData-mass": 1, "massData-I": 1},
         {"name": "ground", "type": 0}],
-      "joint": [)" + joint + "]}";
+      "joint": [)" +
+           joint + "]}";
 }
 
 struct JointCase {
@@ -152,8 +153,8 @@ TEST(b2dJsonJoints, RopeHoldsBodiesWithinItsLength) {
         world->Step(1.f / 60.f, 8, 3);
         lowest = std::min(lowest, bob->GetPosition().y);
     }
-    EXPECT_LT(lowest, 8.f);      // slack at first: it falls
-    EXPECT_GT(lowest, 6.9f);     // and stops at the rope's 3 m
+    EXPECT_LT(lowest, 8.f);   // slack at first: it falls
+    EXPECT_GT(lowest, 6.9f);  // and stops at the rope's 3 m
 }
 
 TEST(b2dJsonJoints, JointsThatCannotBeMadeAreSkipped) {

@@ -44,7 +44,7 @@ TEST_F(EditorScene, WorldMembersAndEditorFloatForms) {
     EXPECT_EQ(car->GetPosition(), b2Vec2(12.f, 2.f));  // hex x, integer y
     EXPECT_FLOAT_EQ(car->GetAngle(), 2.5f);
     EXPECT_FLOAT_EQ(car->GetLinearDamping(), 0.5f);
-    EXPECT_EQ(car->GetGravityScale(), 1.f);  // absent
+    EXPECT_EQ(car->GetGravityScale(), 1.f);                                         // absent
     EXPECT_EQ(json.getBodyByName("ground_body")->GetPosition(), b2Vec2(0.f, 0.f));  // "position": 0
 }
 
@@ -280,7 +280,8 @@ TEST(b2dJsonAdd, AddsIntoAnExistingWorldWithoutTouchingItsSettings) {
 
     // The same loader adding a second scene: its joints hold its own bodies.
     ASSERT_TRUE(vehicle.addFromString(R"({"body": [{"name": "x"}, {"name": "y", "type": 2}],
-        "joint": [{"type": "weld", "bodyA": 0, "bodyB": 1}]})", error, &world));
+        "joint": [{"type": "weld", "bodyA": 0, "bodyB": 1}]})",
+                                      error, &world));
     ASSERT_EQ(vehicle.getJoints().size(), 1u);
     EXPECT_EQ(vehicle.getJoints()[0]->GetBodyA(), vehicle.getBodyByName("x"));
     EXPECT_EQ(vehicle.getBodies().size(), 3u);

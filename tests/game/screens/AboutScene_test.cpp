@@ -59,9 +59,9 @@ TEST(AboutSceneCreditsTest, ThreeSectionsOfSevenSeventeenAndTenEntriesEachNamedW
         for (const auto& entry : sections[s].entries) EXPECT_GE(entry.size(), 2u) << entry.front() << " has no source";
     }
     const std::string text = AboutScene::creditsText();
-    for (const char* name : {"CMake", "GCC", "Box2D", "JsonCpp", "SDL2", "OpenGL ES", "OpenAL Soft", "libvorbis",
-                             "libpng", "SQLite", "pugixml", "zlib", "libtiff", "FreeType", "librsvg", "GoogleTest",
-                             "DejaVu"})
+    for (const char* name :
+         {"CMake", "GCC", "Box2D", "JsonCpp", "SDL2", "OpenGL ES", "OpenAL Soft", "libvorbis", "libpng", "SQLite",
+          "pugixml", "zlib", "libtiff", "FreeType", "librsvg", "GoogleTest", "DejaVu"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 
@@ -79,7 +79,8 @@ TEST_F(AboutSceneTest, OpensWithTheLogoUnderTheHeaderAndTheCreditsBelowIt) {
     ASSERT_NE(logo, nullptr) << "ostrel_logo.png did not load";
 
     const engine::Rect window = view->viewRectInWorld();
-    const engine::Vec2 logoTop = logo->convertToWorldSpace({logo->contentSize().width * 0.5f, logo->contentSize().height});
+    const engine::Vec2 logoTop = logo->convertToWorldSpace(
+        {logo->contentSize().width * 0.5f, logo->contentSize().height});
     EXPECT_LT(logoTop.y, window.origin.y + window.size.height);
     EXPECT_GT(logoTop.y, window.origin.y + window.size.height - 0.1f * static_cast<float>(ScreenPoints::height));
 

@@ -25,7 +25,8 @@ bool hasMark(const engine::Node* row) {
 }
 
 bool atTop(const engine::ScrollView* list) {
-    return std::abs(list->contentOffset().y + list->container()->contentSize().height - list->viewSize().height) < 0.01f;
+    return std::abs(list->contentOffset().y + list->container()->contentSize().height - list->viewSize().height) <
+           0.01f;
 }
 
 class AchiSceneTest : public InfoScreenTest {};

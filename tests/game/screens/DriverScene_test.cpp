@@ -105,7 +105,8 @@ TEST_F(DriverSceneTest, TimesAreShownInTheLanguageChosen) {
     const struct {
         int lang;
         const char* shown;
-    } cases[] = {{LangManager::LANG_DE, "1Std 2Min 3Sek"}, {LangManager::LANG_PL, "1godz 2min 3s"},
+    } cases[] = {{LangManager::LANG_DE, "1Std 2Min 3Sek"},
+                 {LangManager::LANG_PL, "1godz 2min 3s"},
                  {LangManager::LANG_EN, "1hr 2min 3sec"}};
     for (const auto& c : cases) {
         LangManager::getSharedLangManager()->setLang(c.lang);

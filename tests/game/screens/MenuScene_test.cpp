@@ -26,7 +26,8 @@ TEST_F(MenuTest, IntroDrivesTheFirstVehicleToTheMiddleThenShowsTheTitle) {
     EXPECT_TRUE(m->isTouchEnabled() && m->isBackKeyEnabled()) << "input is on during the intro";
     const float start = chassisX(m, 0);
     ASSERT_LT(start, middle()) << "the showcase scene starts the jeep left of the middle";
-    for (int id = 1; id < MenuScene::kVehicleCount; ++id) EXPECT_FALSE(probe(m).getVehicle(id)->getBody()->IsEnabled()) << id;
+    for (int id = 1; id < MenuScene::kVehicleCount; ++id)
+        EXPECT_FALSE(probe(m).getVehicle(id)->getBody()->IsEnabled()) << id;
 
     seconds(1.5f);
     EXPECT_NEAR(chassisX(m, 0), start, 0.2f) << "nothing drives before the 2 s delay";
@@ -42,7 +43,8 @@ TEST_F(MenuTest, IntroDrivesTheFirstVehicleToTheMiddleThenShowsTheTitle) {
     EXPECT_GE(chassisX(m, 0), middle());
     EXPECT_FALSE(probe(m).getVehicle(0)->getBody()->IsEnabled()) << "parked vehicles are not simulated";
     EXPECT_TRUE(probe(m).getMainMenu()->isEnabled());
-    EXPECT_TRUE(probe(m).getMainMenu()->isVisible() && probe(m).getSelectionMenu()->isVisible() && probe(m).getUpgradeMenu()->isVisible());
+    EXPECT_TRUE(probe(m).getMainMenu()->isVisible() && probe(m).getSelectionMenu()->isVisible() &&
+                probe(m).getUpgradeMenu()->isVisible());
     seconds(0.6f);
     EXPECT_EQ(probe(m).getMainMenu()->opacity(), 255);
     EXPECT_GT(probe(m).getTitleSprite()->position().y, ScreenPoints::tm.y) << "the title leaves upward";
@@ -88,7 +90,8 @@ TEST_F(MenuTest, TitleToVehicleToLandscapeToUpgradesAndBack) {
     EXPECT_FLOAT_EQ(probe(m).getWorldLayer()->position().y, low + ScreenPoints::height / 2.5f);
     EXPECT_FLOAT_EQ(probe(m).getHudLayer()->position().y, probe(m).getWorldLayer()->position().y);
     EXPECT_TRUE(probe(m).getUpgradeMenu()->isEnabled());
-    EXPECT_FALSE(probe(m).getNextArrow()->isEnabled() || probe(m).getPrevArrow()->isEnabled()) << "no arrows in state 4";
+    EXPECT_FALSE(probe(m).getNextArrow()->isEnabled() || probe(m).getPrevArrow()->isEnabled())
+        << "no arrows in state 4";
     EXPECT_EQ(probe(m).getUpgradeLevelLabel(0)->string(), "0/15");
     EXPECT_EQ(probe(m).getUpgradePriceLabel(0)->string(), "400");
     EXPECT_EQ(probe(m).getUpgradePriceLabel(3)->opacity(), 255);
@@ -389,7 +392,8 @@ TEST_F(MenuTest, ALargeGrantCompletesSeveralCoinAchievementsInARow) {
     EXPECT_TRUE(gm.getAchievementStatus("a_collect_coins_1000"));
     EXPECT_TRUE(gm.getAchievementStatus("a_collect_coins_10000"));
     EXPECT_FALSE(gm.getAchievementStatus("a_collect_coins_100000"));
-    const uint32_t rewards = gm.getAchievementCoins("a_collect_coins_1000") + gm.getAchievementCoins("a_collect_coins_10000");
+    const uint32_t rewards = gm.getAchievementCoins("a_collect_coins_1000") +
+                             gm.getAchievementCoins("a_collect_coins_10000");
     EXPECT_EQ(gm.a_getOverallCoins(), 500u + 20000u + rewards);
     EXPECT_EQ(gm.getCoins(), 20000u + rewards);
 
@@ -561,7 +565,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Navigation{"driver", [](MenuScene& m) { m.driverCallback(nullptr); }},
                     Navigation{"credits", [](MenuScene& m) { m.infoCallback(nullptr); }},
                     // A tap on the coin counter is a shortcut to the shop.
-                    Navigation{"coins", [](MenuScene& m) {
+                    Navigation{"coins",
+                               [](MenuScene& m) {
                                    const engine::Vec2 at = probe(&m).getCoinIcon()->position();
                                    engine::InputDispatcher::shared().touches(engine::TouchPhase::Began, {{3, at}});
                                    engine::InputDispatcher::shared().touches(engine::TouchPhase::Ended, {{3, at}});

@@ -42,7 +42,8 @@ protected:
     }
 
     static void loadSheets() {
-        GameContentTest::loadSheets({"cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist", "game_sheet.plist"});
+        GameContentTest::loadSheets(
+            {"cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist", "game_sheet.plist"});
     }
 
     GameManager& progress() { return *GameManager::getSharedGameManager(); }

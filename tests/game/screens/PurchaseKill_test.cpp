@@ -2,9 +2,9 @@
 // price, its achievement and that achievement's reward, which passes a lifetime-coins achievement too),
 // buying a landscape, and five engine upgrades, the fifth of which completes the upgrades achievement.
 // After every kill each of those steps is in the store whole or not at all.
+#include "tests/engine/io/TempFolder.h"
 #include "tests/game/screens/MenuTestSupport.h"
 #include "tests/support/KillAtEveryCommit.h"
-#include "tests/engine/io/TempFolder.h"
 
 namespace menutest {
 namespace {

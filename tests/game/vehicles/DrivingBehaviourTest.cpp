@@ -2,8 +2,8 @@
 // stands still, and a better engine makes it faster and a better climber. Prints the measured figures.
 #include "tests/game/vehicles/VehicleTestSupport.h"
 
-#include <cstdio>
 #include "game/catalogue/VehicleCatalogue.h"
+#include <cstdio>
 
 namespace vehicletest {
 namespace {

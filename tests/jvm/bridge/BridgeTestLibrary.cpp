@@ -18,8 +18,7 @@ constexpr const char* kWithText = "(Ljava/lang/String;)V";
 jstring JNICALL runBridgeCalls(JNIEnv* env, jclass, jint repeats) {
     std::string problems;
     const auto check = [&](bool ok, const char* what) {
-        if (!ok)
-            problems += std::string(what) + "; ";
+        if (!ok) problems += std::string(what) + "; ";
         if (env->ExceptionCheck()) {
             problems += std::string(what) + " left an exception pending; ";
             env->ExceptionClear();
@@ -53,16 +52,14 @@ jstring JNICALL runBridgeCalls(JNIEnv* env, jclass, jint repeats) {
 
     // A thread the VM has never seen is attached for the call and detached when it ends.
     bool fromThread = false;
-    std::thread worker([&] {
-        fromThread = JavaBridge::callStaticVoid(kHarness, "received", kWithText, "from another thread ✓");
-    });
+    std::thread worker(
+        [&] { fromThread = JavaBridge::callStaticVoid(kHarness, "received", kWithText, "from another thread ✓"); });
     worker.join();
     check(fromThread, "call from a native thread");
 
     // A registered handler answers instead of the Java method.
     int handled = 0;
-    JavaBridge::registerHandler(kHarness, "ping",
-                                [&](const std::string* argument) { handled += argument ? 10 : 1; });
+    JavaBridge::registerHandler(kHarness, "ping", [&](const std::string* argument) { handled += argument ? 10 : 1; });
     check(JavaBridge::callStaticVoid(kHarness, "ping", "()V") && handled == 1, "handler takes precedence");
     JavaBridge::unregisterHandler(kHarness, "ping");
 
@@ -74,11 +71,9 @@ jstring JNICALL runBridgeCalls(JNIEnv* env, jclass, jint repeats) {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JavaBridge::setJavaVM(vm);
     JNIEnv* env = JavaBridge::getEnv();
-    if (!env)
-        return JNI_ERR;
+    if (!env) return JNI_ERR;
     jclass harness = env->FindClass(kHarness);
-    if (!harness)
-        return JNI_ERR;
+    if (!harness) return JNI_ERR;
     const JNINativeMethod methods[] = {
         {const_cast<char*>("runBridgeCalls"), const_cast<char*>("(I)Ljava/lang/String;"),
          reinterpret_cast<void*>(&runBridgeCalls)},

@@ -24,7 +24,9 @@ JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_GameProbe_likeReceived
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_GameProbe_makeEveryCall(JNIEnv*, jclass);
 
 JNIEXPORT jlong JNICALL Java_com_ostrelworks_ridgefall_GameProbe_coins(JNIEnv*, jclass) { return gm().getCoins(); }
-JNIEXPORT jlong JNICALL Java_com_ostrelworks_ridgefall_GameProbe_newCoins(JNIEnv*, jclass) { return gm().getNewCoins(); }
+JNIEXPORT jlong JNICALL Java_com_ostrelworks_ridgefall_GameProbe_newCoins(JNIEnv*, jclass) {
+    return gm().getNewCoins();
+}
 JNIEXPORT jlong JNICALL Java_com_ostrelworks_ridgefall_GameProbe_newOfferCoins(JNIEnv*, jclass) {
     return gm().getNewTJCoins();
 }
@@ -40,8 +42,9 @@ JNIEXPORT jboolean JNICALL Java_com_ostrelworks_ridgefall_GameProbe_likeReceived
 
 JNIEXPORT void JNICALL Java_com_ostrelworks_ridgefall_GameProbe_makeEveryCall(JNIEnv*, jclass) {
     // The same text as the harness expects, in UTF-8 as the game holds its texts.
-    const std::string text = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84 "
-                             "\xF0\x9F\x9A\x99 0!1234";
+    const std::string text =
+        "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84 "
+        "\xF0\x9F\x9A\x99 0!1234";
     gm().raterCount();
     gm().saveToCloud();
     gm().login();
