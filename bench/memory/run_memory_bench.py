@@ -26,6 +26,9 @@ def run(mode, metres):
     script = os.path.join(WORK, "script.txt")
     with open(script, "w") as f:
         f.write("at 0 autopilot on until %d\n" % metres)
+        # A window stays open on the menu after the run; headless ends with the autopilot's run.
+        if mode == "windowed-no-sound":
+            f.write("at summary quit\n")
     argv = [HOST, "--run", "0,7", "--assets", ASSETS, "--store", store, "--script", script, "--stats", "--events"]
     # No sound device in any mode: an unknown OpenAL driver opens none, so the null backend is used.
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="none")
