@@ -4,55 +4,32 @@
 // background covers the clear colour, and the picture has the variety of a real scene.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/Image.h"
-#include "engine/render/Screenshot.h"
-#include "game/app/ScreenPoints.h"
 #include "game/catalogue/LandscapeCatalogue.h"
 #include "game/level/GameScene.h"
 #include "game/level/SimpleLevel.h"
 #include "game/progress/GameManager.h"
-#include "game/progress/LangManager.h"
 #include "game/vehicles/Vehicle.h"
-#include "tests/support/GameContentTest.h"
+#include "tests/support/PictureTest.h"
 
 namespace {
 
-constexpr int kWidthPx = 960;
-constexpr int kHeightPx = 640;
+using testsupport::kHeightPx;
 
-class RunPictures : public testsupport::GameContentTest {
+class RunPictures : public testsupport::PictureTest {
 protected:
     void SetUp() override {
-        GameContentTest::SetUp();
-        gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
-        if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
-        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("medium"));
-        useScreen(kWidthPx, kHeightPx, 2.f);
+        PictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(
             loadSheets({"game_sheet.plist", "cars_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist",
                         "level_one_1_2_sheet.plist", "level_one_3_4_sheet.plist", "level_three_sheet.plist",
                         "level_four_1_2_sheet.plist"}));
-        renderer = std::make_unique<engine::GlesRenderer>();
-        renderer->setViewport(0, 0, kWidthPx, kHeightPx);
-        director.setRenderer(renderer.get());
     }
-    void TearDown() override {
-        GameContentTest::TearDown();
-        renderer.reset();
-    }
-
-    std::unique_ptr<engine::GlContext> gl;
-    std::unique_ptr<engine::GlesRenderer> renderer;
-    std::string glError;
 };
 
 TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
@@ -69,21 +46,11 @@ TEST_F(RunPictures, ARunOnEachLandscapeDrawsItsGroundBackgroundPickupsAndHud) {
         director.mainLoop(1.f / 60.f);
         ASSERT_NE(level->getVehicle(), nullptr);
         level->getVehicle()->setAccelerate(true);
-        for (int frame = 0; frame < 400; ++frame) {
-            gl->bindFramebuffer();
-            director.mainLoop(1.f / 60.f);
-        }
+        frames(400);
         EXPECT_FALSE(level->isFinished()) << name;
         EXPECT_GT(level->getDistance(), 5) << name;
 
-        engine::Image image;
-        std::string error;
-        ASSERT_TRUE(engine::Screenshot::capture(*renderer, image, &error)) << error;
-        const std::string file = std::string("run-") + name + ".png";
-        ASSERT_TRUE(image.savePng(file, &error)) << error;
-        if (const char* dir = std::getenv("RF_RUN_PICTURES_DIR")) {
-            ASSERT_TRUE(image.savePng((std::filesystem::path(dir) / file).string(), &error)) << error;
-        }
+        const engine::Image image = shoot(std::string("run-") + name + ".png", "RF_RUN_PICTURES_DIR");
 
         // The clear colour (0.2 grey) shows only where nothing is drawn: the planet's space, and no hole
         // in the other skies.

@@ -5,19 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "engine/core/ColorLayer.h"
 #include "engine/core/Scene.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/GlesRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
-#include "engine/render/Screenshot.h"
 #include "game/app/ScreenPoints.h"
 #include "game/overlays/AchievementLayer.h"
 #include "game/overlays/EndGameLayer.h"
@@ -25,32 +20,22 @@
 #include "game/overlays/PopUp.h"
 #include "game/overlays/UiLayer.h"
 #include "game/progress/GameManager.h"
-#include "game/progress/LangManager.h"
-#include "tests/support/GameContentTest.h"
+#include "tests/support/PictureTest.h"
 
 namespace {
 
-constexpr int kWidthPx = 960;
-constexpr int kHeightPx = 640;
-constexpr float kFrame = 1.f / 60.f;
+using testsupport::kHeightPx;
 const engine::Color4B kBackground{96, 140, 176, 255};
 
-class OverlayPictures : public testsupport::GameContentTest {
+class OverlayPictures : public testsupport::PictureTest {
 protected:
     void SetUp() override {
-        GameContentTest::SetUp();
-        gl = engine::GlContext::createOffscreen(kWidthPx, kHeightPx, &glError);
-        if (!gl) GTEST_SKIP() << "no GLES 2.0 context: " << glError;
-        ASSERT_NO_FATAL_FAILURE(useBuiltAssets("medium"));
-        useScreen(kWidthPx, kHeightPx, 2.f);
+        PictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(loadSheets({"game_sheet.plist", "menu_2_sheet.plist"}));
-        LangManager::getSharedLangManager()->setLang(LangManager::LANG_EN);
         GameManager* gm = GameManager::getSharedGameManager();
         gm->addCoins(1200);
         gm->addStarsToActiveLevel({0, 1, 2, 5, 8, 13, 21});
-        renderer = std::make_unique<engine::GlesRenderer>();
-        renderer->setViewport(0, 0, kWidthPx, kHeightPx);
-        director.setRenderer(renderer.get());
 
         // A plain background and a layer standing in for the level, which owns the HUD.
         engine::Scene* scene = engine::Scene::create();
@@ -69,31 +54,8 @@ protected:
         hud->initStarsAtStart();
         hud->showInfo();
     }
-    void TearDown() override {
-        GameContentTest::TearDown();
-        renderer.reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            gl->bindFramebuffer();
-            director.mainLoop(kFrame);
-        }
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
     engine::Image shoot(const std::string& name) {
-        engine::Image image;
-        std::string error;
-        EXPECT_TRUE(engine::Screenshot::capture(*renderer, image, &error)) << error;
-        const std::string file = "overlay-" + name + ".png";
-        EXPECT_TRUE(image.savePng(file, &error)) << error;
-        if (const char* dir = std::getenv("RF_OVERLAY_PICTURES_DIR")) {
-            EXPECT_TRUE(image.savePng((std::filesystem::path(dir) / file).string(), &error)) << error;
-        }
-        return image;
-    }
-    // The pixel under a point of the design space (y up).
-    static engine::Image::Rgba at(const engine::Image& image, engine::Vec2 point) {
-        return image.pixel(static_cast<int>(point.x * 2.f), kHeightPx - 1 - static_cast<int>(point.y * 2.f));
+        return PictureTest::shoot("overlay-" + name + ".png", "RF_OVERLAY_PICTURES_DIR");
     }
     static bool isGrey(engine::Image::Rgba p, int level) {
         return std::abs(p.r - level) <= 2 && std::abs(p.g - level) <= 2 && std::abs(p.b - level) <= 2;
@@ -108,9 +70,6 @@ protected:
         hud->updateAirTimeLabel(150);
     }
 
-    std::unique_ptr<engine::GlContext> gl;
-    std::unique_ptr<engine::GlesRenderer> renderer;
-    std::string glError;
     engine::Layer* level = nullptr;
     UiLayer* hud = nullptr;
     AchievementLayer* toasts = nullptr;

@@ -4,7 +4,7 @@
 // pixels are looked at.
 #include <gtest/gtest.h>
 
-#include "tests/game/screens/PictureTestSupport.h"
+#include "tests/support/PictureTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +35,9 @@
 
 namespace {
 
-using picturetest::kHeightPx;
+using testsupport::kHeightPx;
 
-class MenuPictures : public picturetest::PictureTest {
+class MenuPictures : public testsupport::PictureTest {
 protected:
     void tap(engine::Vec2 at) {
         engine::InputDispatcher::shared().touches(engine::TouchPhase::Began, {{1, at}});

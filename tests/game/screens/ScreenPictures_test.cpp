@@ -4,7 +4,7 @@
 // tell-tale pixels are looked at.
 #include <gtest/gtest.h>
 
-#include "tests/game/screens/PictureTestSupport.h"
+#include "tests/support/PictureTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,17 +37,14 @@
 
 namespace {
 
-using picturetest::kHeightPx;
+using testsupport::kHeightPx;
 
-class ScreenPictures : public picturetest::PictureTest {
+class ScreenPictures : public testsupport::PictureTest {
 protected:
     void SetUp() override {
         PictureTest::SetUp();
-        if (!gl) return;
-        for (const char* sheet : {"game_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}) {
-            std::string error;
-            ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet, &error)) << error;
-        }
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(loadSheets({"game_sheet.plist", "menu_1_sheet.plist", "menu_2_sheet.plist"}));
         engine::Scene* below = engine::Scene::create();
         below->addChild(engine::ColorLayer::create({96, 140, 176, 255}));
         director.runWithScene(below);

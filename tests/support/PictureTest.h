@@ -1,7 +1,8 @@
 #pragma once
-// The screens drawn through GLES2 offscreen with the real content at twice the point size (a 960 x 640
-// frame), in English, with an in-memory store and recorded audio. shoot() saves a frame in the test's
-// folder, and in the folder an environment variable names when it is set (how docs/ pictures are made).
+// Pictures of the game drawn through GLES2 offscreen with the real content at twice the point size (a
+// 960 x 640 frame), in English, with an in-memory store and recorded audio. shoot() saves a frame in the
+// test's folder, and in the folder an environment variable names when it is set (how docs/ pictures are
+// made). Without a GLES 2.0 context the test is skipped.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,13 +20,13 @@
 #include "game/progress/LangManager.h"
 #include "tests/support/GameContentTest.h"
 
-namespace picturetest {
+namespace testsupport {
 
 constexpr int kWidthPx = 960;
 constexpr int kHeightPx = 640;
 constexpr float kFrame = 1.f / 60.f;
 
-class PictureTest : public testsupport::GameContentTest {
+class PictureTest : public GameContentTest {
 protected:
     void SetUp() override {
         GameContentTest::SetUp();
@@ -69,4 +70,4 @@ protected:
     std::string glError;
 };
 
-}  // namespace picturetest
+}  // namespace testsupport
