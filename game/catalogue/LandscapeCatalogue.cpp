@@ -23,4 +23,10 @@ const LandscapeKind& kind(int id) {
 
 std::string chunkPath(int id) { return std::string("levels/") + kind(id).chunkBase; }
 
+std::vector<std::string> chunkBases() {
+    std::vector<std::string> bases;
+    for (const LandscapeKind& k : kKinds) bases.emplace_back(k.chunkBase);
+    return bases;
+}
+
 }  // namespace landscape_catalogue

@@ -2,6 +2,7 @@
 // The four landscapes the game offers: chunk files, name phrase, price and gravity, indexed by level id.
 
 #include <string>
+#include <vector>
 
 struct LandscapeKind {
     int id;
@@ -23,5 +24,7 @@ const LandscapeKind* find(int id);
 const LandscapeKind& kind(int id);
 // Path of the kind's chunk files under the asset root, without the "_<n>.json" ending.
 std::string chunkPath(int id);
+// Every kind's chunk base, in id order.
+std::vector<std::string> chunkBases();
 
 }  // namespace landscape_catalogue

@@ -68,4 +68,10 @@ const VehicleKind& kind(int id) {
     return kKinds[id];
 }
 
+std::vector<std::string> baseNames() {
+    std::vector<std::string> names;
+    for (const VehicleKind& k : kKinds) names.emplace_back(k.baseName);
+    return names;
+}
+
 }  // namespace vehicle_catalogue

@@ -2,6 +2,9 @@
 // The eight kinds the game offers: identity, price, name phrase, purchase achievement and tuning, indexed
 // by vehicle id. Everything that names, prices or tunes a kind reads it here.
 
+#include <string>
+#include <vector>
+
 // The fifteen numbers that make one kind drive differently from another.
 struct VehicleTuning {
     float baseTorque = 0.f;
@@ -38,5 +41,7 @@ inline constexpr int kKindCount = 8;
 const VehicleKind* find(int id);
 // For an id known to be valid (a kind's own).
 const VehicleKind& kind(int id);
+// Every kind's base name (its scene file, pictures and store keys), in id order.
+std::vector<std::string> baseNames();
 
 }  // namespace vehicle_catalogue

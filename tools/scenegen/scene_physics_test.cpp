@@ -20,17 +20,8 @@ namespace {
 using scenegen::SceneFile;
 
 const std::string kAssets = RF_ASSETS_DIR;
-const std::vector<std::string> kVehicles = [] {
-    std::vector<std::string> names;
-    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) names.emplace_back(vehicle_catalogue::kind(id).baseName);
-    return names;
-}();
-const std::vector<std::string> kLandscapes = [] {
-    std::vector<std::string> names;
-    for (int id = 0; id < landscape_catalogue::kKindCount; ++id)
-        names.emplace_back(landscape_catalogue::kind(id).chunkBase);
-    return names;
-}();
+const std::vector<std::string> kVehicles = vehicle_catalogue::baseNames();
+const std::vector<std::string> kLandscapes = landscape_catalogue::chunkBases();
 constexpr float kStep = 1.0f / 60.0f;
 constexpr std::uint16_t kGroundCategory = 0x0001;
 constexpr std::uint16_t kPlankCategory = 0x0008;

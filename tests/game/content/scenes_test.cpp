@@ -21,17 +21,8 @@ namespace {
 
 const std::string kAssets = RF_ASSETS_DIR;
 const std::string kContent = RF_CONTENT_DIR;
-const std::vector<std::string> kKinds = [] {
-    std::vector<std::string> names;
-    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) names.emplace_back(vehicle_catalogue::kind(id).baseName);
-    return names;
-}();
-const std::vector<std::string> kLandscapes = [] {
-    std::vector<std::string> names;
-    for (int id = 0; id < landscape_catalogue::kKindCount; ++id)
-        names.emplace_back(landscape_catalogue::kind(id).chunkBase);
-    return names;
-}();
+const std::vector<std::string> kKinds = vehicle_catalogue::baseNames();
+const std::vector<std::string> kLandscapes = landscape_catalogue::chunkBases();
 constexpr int kFiles = 5;
 constexpr float kChunk = 1000.0f;
 

@@ -15,11 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kVehicles = [] {
-    std::vector<std::string> names;
-    for (int id = 0; id < vehicle_catalogue::kKindCount; ++id) names.emplace_back(vehicle_catalogue::kind(id).baseName);
-    return names;
-}();
+const std::vector<std::string> kVehicles = vehicle_catalogue::baseNames();
 const std::vector<std::string> kLandscapes = [] {
     std::vector<std::string> paths;
     for (int id = 0; id < landscape_catalogue::kKindCount; ++id) paths.push_back(landscape_catalogue::chunkPath(id));
