@@ -7,4 +7,6 @@ extern "C" {
 void rf_page_store_committed();
 // The game could not start: the page shows the text in place of the canvas.
 void rf_page_fatal(const char* message);
+// The game stopped while running, because it cannot go on: the page shows the text in place of the canvas.
+void rf_page_game_stopped(const char* message);
 }

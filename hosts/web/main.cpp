@@ -13,11 +13,15 @@
 #include <streambuf>
 #include <string>
 
+#include <json/value.h>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Scene.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/jni/JavaBridge.h"
 #include "engine/platform/Platform.h"
+#include "game/app/PlatformServices.h"
 #include "hosts/desktop/Autopilot.h"
 #include "hosts/desktop/MenuItemFinder.h"
 #include "hosts/desktop/PedalTouches.h"
@@ -84,6 +88,7 @@ struct Page {
     bool mouseDown = false;
     std::map<long, int> fingers;  // the page's touch identifier -> our touch id
     bool held = false;            // a test holds the clock and runs frames itself
+    bool stopped = false;         // the game asked to stop: no frame runs again
     long frames = 0;
     PageEventStream eventBuffer;
     std::ostream eventStream{&eventBuffer};
@@ -138,7 +143,7 @@ FramePoint toFrame(double cssX, double cssY) {
 }
 
 void runFrame() {
-    if (page->glLost) return;  // as on a phone: no surface, no frames
+    if (page->glLost || page->stopped) return;  // as on a phone: no surface, no frames
     followCanvasSize();
     emscripten_webgl_make_context_current(page->gl);
     if (page->autopilot && !platform().inBackground()) page->autopilot->beforeFrame(page->hands);
@@ -284,6 +289,21 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     return EM_TRUE;
 }
 
+// The game cannot go on (its packaged files are damaged): as the phone's dialog does, the page says so in
+// place of the game, and no frame runs after the one that asked.
+void stopFatally(const std::string& message) {
+    if (page->stopped) return;
+    page->stopped = true;
+    releasePedals();
+    emscripten_cancel_main_loop();
+    Json::Value fields(Json::objectValue);
+    fields["method"] = PlatformServices::kFatalErrorMethod;
+    fields["answer"] = "the game stops";
+    fields["text"] = message;
+    engine::EventLog::emit("platform_answer", fields);
+    rf_page_game_stopped(message.c_str());
+}
+
 }  // namespace
 
 // What the browser test drives besides real input: the clock, where a menu item is, a stored value.
@@ -350,6 +370,10 @@ int main() {
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, onContextRestored);
 
+    // Before the start: the first screen may already be the one that cannot be built.
+    engine::JavaBridge::registerHandler(PlatformServices::kActivityClass, PlatformServices::kFatalErrorMethod,
+                                        [](const std::string* message) { stopFatally(message ? *message : ""); });
+
     engine::Platform::Config config;
     config.frameWidth = page->frameWidth;
     config.frameHeight = page->frameHeight;
@@ -374,6 +398,6 @@ int main() {
         page->autopilot->setOn(true, metres);
     }
     EM_ASM({ if (Module.rfStarted) Module.rfStarted(); });
-    emscripten_set_main_loop(loop, 0, EM_FALSE);
+    if (!page->stopped) emscripten_set_main_loop(loop, 0, EM_FALSE);
     return 0;
 }

@@ -9,4 +9,8 @@ mergeInto(LibraryManager.library, {
   rf_page_fatal: function(message) {
     if (Module['rfFatal']) Module['rfFatal'](UTF8ToString(message));
   },
+  rf_page_game_stopped__proxy: 'async',
+  rf_page_game_stopped: function(message) {
+    if (Module['rfGameStopped']) Module['rfGameStopped'](UTF8ToString(message));
+  },
 });

@@ -1,12 +1,13 @@
 // The browser test of the web page: Debian's Chromium, headless, plays the journey with real DevTools input
 // (keys, mouse, touches), and its canvas is compared at fixed moments with the desktop host's screenshots
-// of the same script. Then the page's bad cases: a second tab, a damaged package, no IndexedDB, no
-// cross-origin isolation.
+// of the same script. Then the page's bad cases: a second tab, a damaged package, a damaged file in a
+// package that checks out (the game stops itself), no IndexedDB, no cross-origin isolation.
 //
 //   node tests/web/journey.mjs [--docs]      (--docs also copies the pictures into docs/web/)
 // Environment: RF_WEB_SITE (the built page), RF_DESKTOP_HOST and RF_ASSETS (the desktop host and its
 // assets), RF_WEB_OUT (where pictures go).
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -249,6 +250,51 @@ async function damagedPackage(browser, url) {
   }
 }
 
+// The package as the server built it, but with one packaged file garbled in place and a manifest that
+// vouches for the result: the page starts, and the game stops itself when it cannot build its menu.
+async function damagedFileInPackage(browser, url) {
+  const file = 'levels/menu.json';
+  const js = readFileSync(join(SITE, 'ridgefall.js'), 'utf8');
+  const at = new RegExp(`"filename": ?"/assets/${file}", ?"start": ?(\\d+), ?"end": ?(\\d+)`).exec(js);
+  if (!at) throw new Error(`${file} is not in the package's file list`);
+  const body = Buffer.from(readFileSync(join(SITE, 'ridgefall.data')));
+  for (let i = Number(at[1]); i < Math.min(Number(at[1]) + 64, Number(at[2])); i++) body[i] ^= 0x5a;
+  const manifest = JSON.parse(readFileSync(join(SITE, 'ridgefall.package.json'), 'utf8'));
+  manifest.sha256 = createHash('sha256').update(body).digest('hex');
+  const game = await GamePage.open(browser, url, {
+    before: async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        const headers = { 'Cross-Origin-Resource-Policy': 'same-origin' };
+        if (request.url().endsWith('/ridgefall.data')) {
+          return request.respond({ status: 200, contentType: 'application/octet-stream', body, headers });
+        }
+        if (request.url().endsWith('/ridgefall.package.json')) {
+          return request.respond({ status: 200, contentType: 'application/json', body: JSON.stringify(manifest), headers });
+        }
+        return request.continue();
+      });
+    },
+  });
+  await game.started();
+  // The splash gives way to the menu after about 4 s; the menu cannot be built.
+  for (let t = 1; t <= 12 && !(await game.page.evaluate(() => window.rfPage.stopped)); t++) await game.runToTime(t);
+  const shown = await game.page.evaluate(() => ({ text: document.getElementById('fatal').innerText,
+    visible: !document.getElementById('fatal').hidden, stopped: window.rfPage.stopped }));
+  check(shown.visible && shown.stopped && /has stopped/.test(shown.text) && shown.text.includes(file) &&
+        /damaged/.test(shown.text), `a damaged ${file} stops the game with a message naming it on the page`,
+        shown.text.replace(/\s+/g, ' ').slice(0, 200));
+  await game.page.screenshot({ path: join(OUT, 'fatal-stop-web.png') });
+  const answers = (await game.events('platform_answer')).filter((e) => e.method === 'nativeShowFatalError');
+  check(answers.length === 1 && (await game.events('fatal_error')).length === 1,
+    'the fatal stop is answered once', JSON.stringify(answers));
+  const frames = await game.frameCount();
+  await game.runTo(frames + 30);
+  await new Promise((resolve) => setTimeout(resolve, 300));  // the page's own loop has its chance too
+  check((await game.frameCount()) === frames, 'no frame runs after the stop', `${frames} -> ${await game.frameCount()}`);
+  await game.page.close();
+}
+
 async function noIndexedDb(browser, url) {
   const game = await GamePage.open(browser, url, {
     before: (page) => page.evaluateOnNewDocument(() => {
@@ -290,6 +336,7 @@ async function main() {
     figures = await journey(browser, url);
     await secondTab(browser, url);
     await damagedPackage(browser, url);
+    await damagedFileInPackage(browser, url);
     await noIndexedDb(browser, url);
     await notIsolated(browser);
   } finally {

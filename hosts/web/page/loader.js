@@ -7,7 +7,8 @@
   const query = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
 
-  function fatal(message) {
+  function fatal(message, title = 'Ridgefall cannot start') {
+    $('fatal-title').textContent = title;
     $('fatal-text').textContent = message;
     $('fatal').hidden = false;
     $('loading').hidden = true;
@@ -28,7 +29,7 @@
   }
 
   // What a test or a person can read back: how far loading got, what the page said, the store's state.
-  window.rfPage = { progress: [], note: '', fatal: '', started: false, firstMenuFrame: 0, events: [], frameMs: [] };
+  window.rfPage = { progress: [], note: '', fatal: '', stopped: false, started: false, firstMenuFrame: 0, events: [], frameMs: [] };
 
   // --- the store: one SQLite file in /persist, copied to IndexedDB after every commit ----------------
   //
@@ -183,6 +184,13 @@
       printErr: (text) => console.warn(text),
       rfStoreCommitted: storeCommitted,
       rfFatal: fatal,
+      // The game stopped itself: its packaged files (the page's copy of the server's) are damaged. A page
+      // is not installed: the advice to reinstall becomes the page's own.
+      rfGameStopped: (message) => {
+        const said = message.replace(/ Please reinstall the game\.$/, '');
+        fatal(said + ' Reload the page; if this stays, the copy on the server is damaged.', 'Ridgefall has stopped');
+        window.rfPage.stopped = true;
+      },
       rfStarted: () => {
         window.rfPage.started = true;
         window.rfPage.startedMs = performance.now();
