@@ -222,6 +222,8 @@ private:
     void dressStar(b2Body* body, int number);
     void dressPlank(b2Body* body);
     void placeStar(const b2dJson& loader, int number);
+    // Of the run's vehicle (its wheels, chassis and the kinds' extra bodies); only with a vehicle.
+    bool isVehiclePart(b2Fixture* fixture) const;
     void takePreparedChunk();
     // Bodies of the newest chunk's loader that the level has given a sprite or destroyed: its own to
     // destroy when the chunk is cleaned. The rest of the chunk's bodies nobody else ever touches.
@@ -278,6 +280,7 @@ private:
     int timeLeft_ = kClockSeconds;
     int jumpBonus_ = 0;
     int jumpCounter_ = 0;
+    bool airborne_ = false;  // the air-time timer runs: nothing of the vehicle touches the ground or a plank
     int coinMultiplier_ = 1;
     int maxDistance_ = 0;
     int distance_ = 0;

@@ -24,10 +24,21 @@ PhysicSprite* spriteOf(b2Body* body) { return reinterpret_cast<PhysicSprite*>(bo
 
 bool isPickupTag(int tag) { return tag == Coin::kTag || tag == TimeAdder::kTag || tag == Star::kTag; }
 
+// What a vehicle stands on: the ground or a bridge plank.
+bool isGround(uintptr_t code) { return code == SimpleLevel::kGroundCode || code == SimpleLevel::kBridgePlankCode; }
+
 // {a, b} == {x, y} in either order.
 bool isPair(uintptr_t a, uintptr_t b, uintptr_t x, uintptr_t y) { return (a == x && b == y) || (a == y && b == x); }
 
 }  // namespace
+
+bool SimpleLevel::isVehiclePart(b2Fixture* fixture) const {
+    const uintptr_t code = fixture->GetUserData().pointer;
+    if (code == Vehicle::kRearWheelCode || code == Vehicle::kFrontWheelCode) return true;
+    // Every body of the vehicle, the kinds' extra wheels and heads too, shows its picture in its batch.
+    const PhysicSprite* sprite = spriteOf(fixture->GetBody());
+    return sprite && sprite->parent() == vehicle_->getSpriteBatch();
+}
 
 void SimpleLevel::dressPickup(PhysicSprite* sprite, b2Body* body) {
     sprite->setPhysics(body, world_.get());
@@ -139,10 +150,14 @@ void SimpleLevel::handleContacts() {
     bool rearOnGround = false;
     bool frontOnGround = false;
     bool crash = false;
+    bool partTouches = false;  // a wheel or the chassis on the ground or a plank, whatever the air sensor says
 
     for (const MyContact& contact : contactListener_->contacts()) {
         const uintptr_t a = contact.fixtureA->GetUserData().pointer;
         const uintptr_t b = contact.fixtureB->GetUserData().pointer;
+        if (vehicle_ &&
+            ((isGround(a) && isVehiclePart(contact.fixtureB)) || (isGround(b) && isVehiclePart(contact.fixtureA))))
+            partTouches = true;
         if (a == 0 || b == 0) {
             b2Body* bodyA = contact.fixtureA->GetBody();
             b2Body* bodyB = contact.fixtureB->GetBody();
@@ -172,17 +187,22 @@ void SimpleLevel::handleContacts() {
     }
 
     if (vehicle_) {
-        const bool wasInAir = vehicle_->getInAir();
-        if (!wasInAir && inAir) {
+        // The pedals spin the chassis while the air sensor is free, but a jump is only one while nothing
+        // of the vehicle touches: the sensor covers the chassis' lower half, and a wheel past its end or
+        // the hull above it can be down (a truck riding a slope nose first on its front wheel) with the
+        // sensor touching nothing.
+        const bool airborne = inAir && !partTouches;
+        if (!airborne_ && airborne) {
             jumpBonus_ = 0;
             jumpCounter_ = 0;
             hud_->setAirTimeLabelVisibility(true);
             schedule(
                 kUpdateAirTimeKey, [this](float dt) { updateAirTime(dt); }, 1.f);
-        } else if (wasInAir && !inAir) {
+        } else if (airborne_ && !airborne) {
             hud_->setAirTimeLabelVisibility(false);
             unschedule(kUpdateAirTimeKey);
         }
+        airborne_ = airborne;
         vehicle_->setInAir(inAir);
         vehicle_->setShowParticles(rearOnGround, frontOnGround);
     }

@@ -125,6 +125,75 @@ TEST_F(Pickups, AirTimePaysFiftyThenAHundredMoreAndStopsOnLanding) {
     EXPECT_EQ(run->getRunCoins(), paid) << "nothing is paid on the ground";
 }
 
+// The air sensor covers the chassis' lower half; a wheel that reaches past the chassis' end, or the hull
+// above the sensor, can touch the ground while the sensor touches nothing (the monster truck riding down a
+// slope nose first on its front wheel did). The vehicle hangs without gravity in front of a post that
+// touches just that part: nothing of that is a jump.
+TEST_F(Pickups, NoJumpIsPaidWhileAWheelOrTheChassisTouchesWithTheAirSensorFree) {
+    enum class Touch { Nothing, FrontWheel, FrontWheelOnAPlank, Hull };
+    struct Case {
+        Touch touch;
+        uintptr_t code;  // of the post
+        int bonus;       // after 2 s
+    };
+    for (const Case& c : {Case{Touch::Nothing, 0, 150}, Case{Touch::FrontWheel, SimpleLevel::kGroundCode, 0},
+                          Case{Touch::FrontWheelOnAPlank, SimpleLevel::kBridgePlankCode, 0},
+                          Case{Touch::Hull, SimpleLevel::kGroundCode, 0}}) {
+        const int which = static_cast<int>(c.touch);
+        TestLevel* run = startRun(Vehicle::VEHICLE_MONSTER_TRUCK);
+        ASSERT_NE(run, nullptr);
+        Vehicle& truck = *run->getVehicle();
+        seconds(0.5f);  // settle on the springs
+        ASSERT_FALSE(truck.getInAir());
+        run->getWorld()->SetGravity(b2Vec2(0.f, 0.f));
+        moveVehicle(truck, 0.f, 5.f);
+        seconds(0.5f);  // the springs relax without their load
+        moveVehicle(truck, 0.f, 0.f);
+
+        // A post 1 cm into the part it touches, in the chassis' frame: against the front of the front wheel,
+        // or against the hull's rear end between the sensor's top (half the hull's height) and the hull's top.
+        b2Vec2 post, half(0.1f, 0.1f);
+        const b2Body& chassis = *truck.getBody();
+        if (c.touch == Touch::Hull) {
+            const b2Fixture* hull = truck.getLoader().getFixtureByName("car_body_fx");
+            ASSERT_NE(hull, nullptr);
+            const auto& shape = *static_cast<const b2PolygonShape*>(hull->GetShape());
+            float rear = shape.m_vertices[0].x, top = shape.m_vertices[0].y, bottom = top;
+            for (int i = 1; i < shape.m_count; ++i) {
+                rear = std::min(rear, shape.m_vertices[i].x);
+                top = std::max(top, shape.m_vertices[i].y);
+                bottom = std::min(bottom, shape.m_vertices[i].y);
+            }
+            const float sensorTop = (top + bottom) / 2.f;
+            half.y = (top - sensorTop) / 4.f;
+            post = b2Vec2(rear - half.x + 0.01f, (top + sensorTop) / 2.f);
+        } else {
+            const b2Body& wheel = *truck.getFrontWheel();
+            const float r = wheel.GetFixtureList()->GetShape()->m_radius;
+            post = chassis.GetLocalPoint(wheel.GetPosition()) + b2Vec2(r + half.x - 0.01f, 0.f);
+        }
+        if (c.touch != Touch::Nothing) {
+            b2BodyDef def;
+            def.position = chassis.GetWorldPoint(post);
+            def.angle = chassis.GetAngle();
+            b2PolygonShape box;
+            box.SetAsBox(half.x, half.y);
+            b2Fixture* fixture = run->getWorld()->CreateBody(&def)->CreateFixture(&box, 0.f);
+            fixture->GetUserData().pointer = c.code;
+        }
+        for (int frame = 0; frame < 96; ++frame) {  // held still, as the ground would hold it
+            moveVehicle(truck, 0.f, 0.f);
+            frames(1);
+        }
+        EXPECT_TRUE(truck.getInAir()) << which << ": the post must not reach the air sensor";
+        EXPECT_EQ(run->getJumpBonus(), c.bonus) << which;
+        EXPECT_EQ(run->getRunCoins(), c.bonus) << which;
+        EXPECT_EQ(run->getAirSecondsTotal(), c.bonus ? 2 : 0) << which;
+        EXPECT_EQ(run->isScheduled("updateAirTime"), c.bonus != 0) << which;
+        leaveRun();
+    }
+}
+
 TEST_F(Pickups, AWheelOnABridgePlankRaisesNoDustWhileOneOnTheGroundDoes) {
     TestLevel* run = startRun();
     ASSERT_NE(run, nullptr);
