@@ -10,6 +10,8 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/TouchClaimer.h"
 
 namespace engine {
 
@@ -46,6 +48,7 @@ std::string Node::className() const {
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
     ignoreAnchorForPosition_ = false;
+    moved();
 }
 
 uint8_t Node::displayedOpacity() const {
@@ -164,12 +167,15 @@ void Node::cleanup() {
 }
 
 AffineTransform Node::nodeToParentTransform() const {
+    if (transformKnown_) return toParent_;
     Vec2 anchor = anchorPointInPoints();
     Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchor : position_;
     AffineTransform t = AffineTransform::translation(origin.x, origin.y);
     if (rotation_ != 0.f) t = t * AffineTransform::rotationClockwise(rotation_);
     if (scaleX_ != 1.f || scaleY_ != 1.f) t = t * AffineTransform::scale(scaleX_, scaleY_);
     if (anchor.x != 0.f || anchor.y != 0.f) t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+    toParent_ = t;
+    transformKnown_ = true;
     return t;
 }
 
@@ -203,6 +209,22 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+void Node::learnKind() {
+    isLayer_ = dynamic_cast<Layer*>(this) != nullptr;
+    claimer_ = dynamic_cast<TouchClaimer*>(this);
+    kindKnown_ = true;
+}
+
+Layer* Node::asLayer() {
+    if (!kindKnown_) learnKind();
+    return isLayer_ ? static_cast<Layer*>(this) : nullptr;
+}
+
+TouchClaimer* Node::asTouchClaimer() {
+    if (!kindKnown_) learnKind();
+    return claimer_;
+}
 
 void Node::update(float) {}
 

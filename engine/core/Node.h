@@ -15,7 +15,9 @@
 namespace engine {
 
 class Action;
+class Layer;
 class Renderer;
+class TouchClaimer;
 
 class Node : public Ref {
 public:
@@ -30,8 +32,14 @@ public:
     virtual std::string className() const;
 
     // --- geometry
-    void setPosition(Vec2 position) { position_ = position; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 position) {
+        position_ = position;
+        moved();
+    }
+    void setPosition(float x, float y) {
+        position_ = {x, y};
+        moved();
+    }
     Vec2 position() const { return position_; }
     // Normalised (0..1 of the content size). Setting an anchor makes it count for positioning even on
     // nodes placed by their lower-left corner (layers and scenes).
@@ -39,17 +47,35 @@ public:
     Vec2 anchorPoint() const { return anchor_; }
     Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     // When set, the position names the lower-left corner; scale and rotation still pivot on the anchor.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchorForPosition_ = ignore;
+        moved();
+    }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
-    virtual void setContentSize(Size size) { size_ = size; }
+    virtual void setContentSize(Size size) {
+        size_ = size;
+        moved();
+    }
     Size contentSize() const { return size_; }
-    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScaleX(float scale) { scaleX_ = scale; }
-    void setScaleY(float scale) { scaleY_ = scale; }
+    void setScale(float scale) {
+        scaleX_ = scaleY_ = scale;
+        moved();
+    }
+    void setScaleX(float scale) {
+        scaleX_ = scale;
+        moved();
+    }
+    void setScaleY(float scale) {
+        scaleY_ = scale;
+        moved();
+    }
     float scale() const { return scaleX_; }  // the x scale; equal to y unless set apart
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setRotation(float degreesClockwise) { rotation_ = degreesClockwise; }
+    void setRotation(float degreesClockwise) {
+        rotation_ = degreesClockwise;
+        moved();
+    }
     float rotation() const { return rotation_; }
 
     // --- appearance
@@ -146,6 +172,11 @@ public:
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
+    // --- what the input walks look for: the node as a layer, as a touch claimer, or null. A built node's
+    // class never changes, so each node is asked once and remembers (touches walk the whole scene).
+    Layer* asLayer();
+    TouchClaimer* asTouchClaimer();
+
 protected:
     friend struct engine::Creation;
     Node() = default;
@@ -154,6 +185,10 @@ protected:
 private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
+    void learnKind();
+    // The transform to the parent is kept until the geometry changes: most nodes stand still while they
+    // are drawn every frame.
+    void moved() { transformKnown_ = false; }
 
     Vec2 position_;
     Vec2 anchor_;
@@ -172,6 +207,11 @@ private:
     int zOrder_ = 0;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    mutable AffineTransform toParent_;
+    mutable bool transformKnown_ = false;
+    bool kindKnown_ = false;
+    bool isLayer_ = false;
+    TouchClaimer* claimer_ = nullptr;
 };
 
 }  // namespace engine

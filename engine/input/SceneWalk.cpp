@@ -18,7 +18,7 @@ void claimersFrontToBack(Node* root, std::vector<Node*>& order, std::vector<Clai
     out.clear();
     if (root) collectInDrawOrder(root, true, order);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (auto* claimer = dynamic_cast<TouchClaimer*>(*it)) out.push_back({RefPtr<Node>(*it), claimer});
+        if (TouchClaimer* claimer = (*it)->asTouchClaimer()) out.push_back({RefPtr<Node>(*it), claimer});
     // Stable by priority. An insertion sort: claimers are few, and std::stable_sort takes a buffer.
     for (size_t i = 1; i < out.size(); ++i) {
         for (size_t j = i; j > 0 && out[j].claimer->touchPriority() < out[j - 1].claimer->touchPriority(); --j)

@@ -37,7 +37,7 @@ void layersFrontToBack(Node* root, Wanted wanted, std::vector<Node*>& order, std
     out.clear();
     if (root) collectInDrawOrder(root, false, order);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (auto* layer = dynamic_cast<Layer*>(*it); layer && wanted(*layer)) out.emplace_back(layer);
+        if (Layer* layer = (*it)->asLayer(); layer && wanted(*layer)) out.emplace_back(layer);
 }
 
 template <class Wanted>

@@ -5,7 +5,12 @@
 namespace engine {
 
 void NullRenderer::beginFrame(const Rect& worldRect, Color4F clear) {
-    frame_ = Frame{worldRect, clear, {}, {}, 0};
+    // The lists keep their room from frame to frame: a headless run draws tens of thousands of frames.
+    frame_.worldRect = worldRect;
+    frame_.clear = clear;
+    frame_.commands.clear();
+    frame_.clips.clear();
+    frame_.drawCalls = 0;
     batchOpen_ = false;
     clipDepth_ = 0;
 }

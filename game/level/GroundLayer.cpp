@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -132,6 +133,7 @@ void GroundLayer::cleanForRepeat() {
         array->erase(array->begin(), array->begin() + static_cast<std::ptrdiff_t>(drop));
     // The remaining vertices moved down; the window moves with them so that it stays on the same ground.
     startVertex_ = std::max(0, startVertex_ - static_cast<int>(drop / 2));
+    furthestX_.clear();
     cleanCount_ = 0;
 }
 
@@ -139,15 +141,23 @@ void GroundLayer::updateStartVertice() {
     const int total = static_cast<int>(vertexCount());
     if (startVertex_ > total) startVertex_ = total - total % kVerticesPerSegment;
     const float left = carPos_ * kPointsPerMetre - kBehindVehicle;
-    if (left <= 0.f) return;
-    for (int v = 0; v < total; v += 3) {
-        if (groundVertices_[size_t(2 * v)] >= left) {
-            int start = v;
-            while (start > 0 && (total - start) % kVerticesPerSegment != 0) --start;
-            startVertex_ = start;
-            return;
-        }
+    if (!(left > 0.f)) return;  // nothing reaches a NaN either
+    // The window starts at the first of every third vertex that reaches `left`, which is where the running
+    // maximum of their x first reaches it. The maxima only grow at the end until a clean, so a frame adds
+    // those of the new vertices and finds the start by bisection instead of reading the whole ground.
+    const size_t samples = static_cast<size_t>(total + 2) / 3;
+    if (furthestX_.size() > samples) furthestX_.clear();
+    float furthest = furthestX_.empty() ? -std::numeric_limits<float>::infinity() : furthestX_.back();
+    for (size_t i = furthestX_.size(); i < samples; ++i) {
+        const float x = groundVertices_[6 * i];
+        if (x > furthest) furthest = x;  // a NaN never reaches `left`, so it is passed over
+        furthestX_.push_back(furthest);
     }
+    const auto reached = std::lower_bound(furthestX_.begin(), furthestX_.end(), left);
+    if (reached == furthestX_.end()) return;
+    int start = 3 * static_cast<int>(reached - furthestX_.begin());
+    while (start > 0 && (total - start) % kVerticesPerSegment != 0) --start;
+    startVertex_ = start;
 }
 
 size_t GroundLayer::drawCount() const {

@@ -82,6 +82,8 @@ private:
     std::vector<float> surfaceTexCoords_;
     engine::RefPtr<engine::Texture> groundTexture_;
     engine::RefPtr<engine::Texture> surfaceTexture_;
+    // Of every third ground vertex, the largest x up to it: what the window's start is looked up in.
+    std::vector<float> furthestX_;
     int cleanCount_ = 0;
     int nextChain_ = 0;           // of the chunk being drawn part by part
     uint32_t pendingFloats_ = 0;  // its floats so far

@@ -136,6 +136,46 @@ TEST_F(GroundLayerTest, TheWindowStartsBehindTheVehicleOnASegmentAndDrawsAtMost1
     }
 }
 
+// The window's start, read the slow way: the first of every third vertex at or past the left edge, stepped
+// back to its segment.
+int startByScan(const GroundLayer& layer, float carMetres, int previous) {
+    const std::vector<float>& g = layer.getGroundVertices();
+    const int total = static_cast<int>(layer.vertexCount());
+    const float left = carMetres * 32.f - GroundLayer::kBehindVehicle;
+    if (left <= 0.f) return previous;
+    for (int v = 0; v < total; v += 3) {
+        if (g[size_t(2 * v)] < left) continue;
+        while (v > 0 && (total - v) % GroundLayer::kVerticesPerSegment != 0) --v;
+        return v;
+    }
+    return previous;
+}
+
+TEST_F(GroundLayerTest, TheWindowStartMatchesAScanOnGroundThatTurnsBackAndAsChunksComeAndGo) {
+    GroundLayer* layer = makeLayer();
+    // An overhang: the ground runs on to 60 m, back to 40 m and on again.
+    std::vector<float> xs = range(0.f, 60.f, 4.f);
+    for (float x : range(56.f, 40.f, -4.f)) xs.push_back(x);
+    for (float x : range(44.f, 120.f, 4.f)) xs.push_back(x);
+    addChunk(*layer, groundScene(xs), 0);
+    engine::NullRenderer renderer;
+    auto drawAt = [&](float carMetres) {
+        const int expected = startByScan(*layer, carMetres, layer->getStartVertex());
+        layer->setCarPos(carMetres);
+        renderer.beginFrame({0, 0, 480, 320}, {});
+        layer->draw(renderer, engine::AffineTransform::identity());
+        EXPECT_EQ(layer->getStartVertex(), expected) << carMetres;
+    };
+    // Forwards, backwards, past the end; then with a chunk added after those draws; then with the first
+    // cleaned away.
+    for (float m : {30.f, 45.f, 63.f, 65.f, 70.f, 90.f, 64.f, 44.f, 200.f, 10.f}) drawAt(m);
+    addChunk(*layer, groundScene(range(120.f, 200.f, 8.f)), 1);
+    for (float m : {150.f, 130.f, 250.f, 66.f}) drawAt(m);
+    layer->prepareClean(0);
+    layer->cleanForRepeat();
+    for (float m : {170.f, 140.f, 240.f}) drawAt(m);
+}
+
 TEST_F(GroundLayerTest, CleaningDropsExactlyTheOldestChunkAndTheDrawStaysInsideTheArrays) {
     GroundLayer* layer = makeLayer();
     addChunk(*layer, groundScene(range(0.f, 1000.f, 10.f)), 0);     // 100 segments
