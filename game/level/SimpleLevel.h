@@ -225,6 +225,8 @@ private:
     // Of the run's vehicle (its wheels, chassis and the kinds' extra bodies); only with a vehicle.
     bool isVehiclePart(b2Fixture* fixture) const;
     void takePreparedChunk();
+    // The newest chunk's ground takes part in the world from its first piece on, once it has one.
+    void enableGroundAsLaid(const b2dJson& loader);
     // Bodies of the newest chunk's loader that the level has given a sprite or destroyed: its own to
     // destroy when the chunk is cleaned. The rest of the chunk's bodies nobody else ever touches.
     void claimBody(const b2Body* body);

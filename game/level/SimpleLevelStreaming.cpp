@@ -48,7 +48,10 @@ void SimpleLevel::takePreparedChunk() {
 
 void SimpleLevel::completeStreamedChunk() {
     b2dJson& loader = loaders_[static_cast<size_t>(chunkNumber_)];
-    if (!loader.loadFrameByFrame()) return;
+    if (!loader.loadFrameByFrame()) {
+        enableGroundAsLaid(loader);
+        return;
+    }
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
     // The ground drawing one named chain a frame (some 240 segments each), the planks one a frame, the
     // first with the last chain, as the pickups before them.
@@ -62,6 +65,19 @@ void SimpleLevel::completeStreamedChunk() {
     timeAdderPlaceIndex_ = 0;
     plankPlaceIndex_ = 0;
     groundDrawn_ = false;
+}
+
+// Enabled whole, the ground put its ~1900 edges into the broadphase in one frame, and the step after it
+// found all their pairs. Enabled from its first piece on, each piece adds its own edges in the frame that
+// lays it, and the next step pairs only those. It lies hundreds of metres ahead and nothing that moves
+// reaches it before it is drawn, which is where it gets its fixture code (and where a ground laid whole
+// in one frame is enabled).
+void SimpleLevel::enableGroundAsLaid(const b2dJson& loader) {
+    b2Body* ground = loader.groundBody;
+    if (!ground || ground->IsEnabled()) return;
+    // Without its pictures the layer never enables a ground, and this one must not be the exception.
+    if (!groundLayer_->getGroundTexture() || !groundLayer_->getSurfaceTexture()) return;
+    ground->SetEnabled(true);
 }
 
 void SimpleLevel::checkStreamingThresholds() {

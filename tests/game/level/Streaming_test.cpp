@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/level/GameScene.h"
 #include "game/level/GroundLayer.h"
 #include "game/level/Star.h"
 #include "game/scene/WorldUnits.h"
@@ -200,6 +201,60 @@ TEST_F(Streaming, TheSixthChunkReusesFileZeroFiveKilometresOnWithItsStarsUndress
     EXPECT_EQ(taggedAt(*run, SimpleLevel::kCoinTag), (std::vector<float>{5200.f, 5210.f}));
     EXPECT_EQ(taggedAt(*run, SimpleLevel::kClockTag), std::vector<float>{5300.f});
     EXPECT_EQ(run->getLoaderCount(), 6u);
+}
+
+// A forest chunk's ground is about a thousand edges, each a broadphase proxy. Entering the world whole, they made
+// the one frame (and the step after it) that cost most of a run; they come in a piece a frame instead.
+TEST_F(Streaming, TheStreamedGroundEntersTheBroadphaseAPieceAFrame) {
+    progress().setActiveLevelID(0);
+    progress().setActiveVehicleID(Vehicle::VEHICLE_JEEP);
+    engine::Scene* scene = GameScene::scene();
+    ASSERT_EQ(scene->childrenCount(), 1u);
+    auto* forest = dynamic_cast<SimpleLevel*>(scene->children().front());
+    ASSERT_NE(forest, nullptr);
+    ASSERT_NE(forest->getVehicle(), nullptr);
+    director.runWithScene(scene);
+    frames(2);
+    Vehicle& jeep = *forest->getVehicle();
+    const b2World& world = *forest->getWorld();
+    // High above the ground, so that nothing is collected or touched on the way.
+    auto hold = [&jeep] {
+        moveVehicle(jeep, 430.f - jeep.getBody()->GetPosition().x, 200.f - jeep.getBody()->GetPosition().y);
+    };
+    hold();
+    frames(1);
+    ASSERT_EQ(forest->getChunkNumber(), 1);
+    for (int wait = 0; wait < 500 && !forest->isChunkLoading(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hold();
+        frames(1);
+    }
+    ASSERT_TRUE(forest->isChunkLoading());
+
+    int mostAdded = 0, framesAdding = 0, lastFrameAdding = 0, frame = 0;
+    const int proxiesBefore = world.GetProxyCount();
+    for (; frame < 2000 && forest->isChunkLoading(); ++frame) {
+        const int before = world.GetProxyCount();
+        hold();
+        frames(1);
+        const int added = world.GetProxyCount() - before;
+        mostAdded = std::max(mostAdded, added);
+        if (added > 0) {
+            ++framesAdding;
+            lastFrameAdding = frame;
+        }
+    }
+    ASSERT_FALSE(forest->isChunkLoading());
+    const b2Body* ground = forest->getLoader(1).groundBody;
+    ASSERT_NE(ground, nullptr);
+    int edges = 0;
+    for (const b2Fixture* f = ground->GetFixtureList(); f; f = f->GetNext()) edges += f->GetShape()->GetChildCount();
+    EXPECT_GT(edges, 10 * SimpleLevel::kGroundPieceEdges);
+    EXPECT_TRUE(ground->IsEnabled());
+    EXPECT_GE(world.GetProxyCount() - proxiesBefore, edges) << "every edge of the ground is in, besides the pickups";
+    EXPECT_LE(mostAdded, SimpleLevel::kGroundPieceEdges) << "no frame takes more than a piece";
+    EXPECT_GE(framesAdding, edges / SimpleLevel::kGroundPieceEdges);
+    EXPECT_LT(lastFrameAdding, frame - 1) << "the ground is in before its drawing finishes the chunk";
 }
 
 // In lockstep the worker's chunk is taken on a fixed frame after its start, neither sooner when the
