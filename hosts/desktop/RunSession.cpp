@@ -3,9 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "engine/core/EventLog.h"
+#include "hosts/desktop/RunningLevelView.h"
 
 namespace host {
 
@@ -69,6 +71,10 @@ bool RunSession::endFrame(double dt, double cpuMilliseconds, size_t drawCalls, c
 }
 
 int RunSession::finish() {
+    // A session cut off by its time or frame limit leaves a run unfinished: said here, before the run's
+    // credit on the way out, so that a log never reads as a run that stood still or ended there.
+    if (const std::optional<RunningLevelReading> run = readRunningLevel(); run && !run->over)
+        engine::EventLog::emit("session_ended_during_run", {{"distance", run->distance}});
     // What the game does on its way out is logged before the figures, which stay the last line.
     host_.shutDown();
     if (options_.stats) {

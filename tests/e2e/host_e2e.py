@@ -311,8 +311,14 @@ elif CASE == "same_script_same_run":
                              script="at 0 autopilot on\n")
         expect(code == 0, "attempt %d: exit %d" % (attempt, code), err)
         logs.append(out.splitlines())
-    ended = [e for e in events("\n".join(logs[0])) if e["event"] == "run_credited"]
+    log = events("\n".join(logs[0]))
+    ended = [e for e in log if e["event"] == "run_credited"]
     expect(ended and ended[0]["distance"] > 1500, "the run did not reach chunk 2: %r" % ended, "\n".join(logs[0]))
+    # The session's time limit cut the run off: the log says so before the credit on the way out.
+    cut = [i for i, e in enumerate(log) if e["event"] == "session_ended_during_run"]
+    credit = [i for i, e in enumerate(log) if e["event"] == "run_credited"]
+    expect(len(cut) == 1 and cut[0] < credit[0] and log[cut[0]]["distance"] == ended[0]["distance"],
+           "the cut-off run is not said: %r" % [log[i] for i in cut], "\n".join(logs[0]))
     for i, (a, b) in enumerate(zip(logs[0], logs[1])):
         expect(a == b, "the runs part at line %d:\n  %s\n  %s" % (i + 1, a, b))
     expect(len(logs[0]) == len(logs[1]), "%d lines against %d" % (len(logs[0]), len(logs[1])))
