@@ -46,9 +46,8 @@ std::string Node::className() const {
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
-    anchor_ = anchor;
-    ignoreAnchorForPosition_ = false;
-    moved();
+    setGeometry(anchor_, anchor);
+    setGeometry(ignoreAnchorForPosition_, false);
 }
 
 uint8_t Node::displayedOpacity() const {

@@ -4,6 +4,7 @@
 // in degrees, clockwise positive.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,14 +33,8 @@ public:
     virtual std::string className() const;
 
     // --- geometry
-    void setPosition(Vec2 position) {
-        position_ = position;
-        moved();
-    }
-    void setPosition(float x, float y) {
-        position_ = {x, y};
-        moved();
-    }
+    void setPosition(Vec2 position) { setGeometry(position_, position); }
+    void setPosition(float x, float y) { setGeometry(position_, Vec2{x, y}); }
     Vec2 position() const { return position_; }
     // Normalised (0..1 of the content size). Setting an anchor makes it count for positioning even on
     // nodes placed by their lower-left corner (layers and scenes).
@@ -47,35 +42,20 @@ public:
     Vec2 anchorPoint() const { return anchor_; }
     Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     // When set, the position names the lower-left corner; scale and rotation still pivot on the anchor.
-    void setIgnoreAnchorPointForPosition(bool ignore) {
-        ignoreAnchorForPosition_ = ignore;
-        moved();
-    }
+    void setIgnoreAnchorPointForPosition(bool ignore) { setGeometry(ignoreAnchorForPosition_, ignore); }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
-    virtual void setContentSize(Size size) {
-        size_ = size;
-        moved();
-    }
+    virtual void setContentSize(Size size) { setGeometry(size_, size); }
     Size contentSize() const { return size_; }
     void setScale(float scale) {
-        scaleX_ = scaleY_ = scale;
-        moved();
+        setGeometry(scaleX_, scale);
+        setGeometry(scaleY_, scale);
     }
-    void setScaleX(float scale) {
-        scaleX_ = scale;
-        moved();
-    }
-    void setScaleY(float scale) {
-        scaleY_ = scale;
-        moved();
-    }
+    void setScaleX(float scale) { setGeometry(scaleX_, scale); }
+    void setScaleY(float scale) { setGeometry(scaleY_, scale); }
     float scale() const { return scaleX_; }  // the x scale; equal to y unless set apart
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setRotation(float degreesClockwise) {
-        rotation_ = degreesClockwise;
-        moved();
-    }
+    void setRotation(float degreesClockwise) { setGeometry(rotation_, degreesClockwise); }
     float rotation() const { return rotation_; }
 
     // --- appearance
@@ -187,8 +167,14 @@ private:
     void detachChild(Node* child, bool cleanup);
     void learnKind();
     // The transform to the parent is kept until the geometry changes: most nodes stand still while they
-    // are drawn every frame.
-    void moved() { transformKnown_ = false; }
+    // are drawn every frame, and many are placed again each frame where they already are. Compared bit
+    // for bit: a value equal but for the sign of a zero still counts as new.
+    template <class T>
+    void setGeometry(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        transformKnown_ = false;
+    }
 
     Vec2 position_;
     Vec2 anchor_;

@@ -58,15 +58,18 @@ void AchievementListener::initGameValues() {
     coinsAtStart_ = gameManager_->a_getOverallCoins();
     playTimeAtStart_ = gameManager_->a_getOverallPlayTime();
     playTimeNow_ = playTimeAtStart_;
-    status_ = gameManager_->getAllAchievementsStatus();
+    const auto all = gameManager_->getAllAchievementsStatus();
+    status_ = {all.begin(), all.end()};
 }
 
-bool AchievementListener::tryComplete(const std::string& key, std::vector<std::string>& result) {
-    bool& done = status_[key];  // a key the catalogue lacks counts as not completed
-    if (done) return false;
-    done = true;
-    completedInRun_.push_back(key);
-    result.push_back(key);
+bool AchievementListener::tryComplete(std::string_view key, std::vector<std::string>& result) {
+    auto it = status_.find(key);
+    // A key the catalogue lacks counts as not completed.
+    if (it == status_.end()) it = status_.emplace(std::string(key), false).first;
+    if (it->second) return false;
+    it->second = true;
+    completedInRun_.emplace_back(key);
+    result.emplace_back(key);
     return true;
 }
 

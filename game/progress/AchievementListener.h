@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameManager;
@@ -33,11 +34,12 @@ private:
     template <class Value>
     void checkGroup(const std::vector<std::pair<const char*, Value>>& group, Value value,
                     std::vector<std::string>& result);
-    bool tryComplete(const std::string& key, std::vector<std::string>& result);
+    bool tryComplete(std::string_view key, std::vector<std::string>& result);
 
     GameManager* gameManager_ = nullptr;
     std::vector<std::string> completedInRun_;
-    std::map<std::string, bool> status_;
+    // Looked up by the groups' own key texts every frame, without building a string for each.
+    std::map<std::string, bool, std::less<>> status_;
     uint32_t distanceAtStart_ = 0;
     uint32_t airTimeAtStart_ = 0;
     uint32_t coinsAtStart_ = 0;

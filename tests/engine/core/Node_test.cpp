@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "engine/core/ColorLayer.h"
 #include "engine/core/IntervalActions.h"
@@ -37,6 +40,55 @@ TEST(NodeTransform, PositionAnchorScaleAndClockwiseRotation) {
     // World-to-node undoes node-to-world.
     Vec2 world{123.f, 45.f};
     expectNear(node->convertToWorldSpace(node->convertToNodeSpace(world)), world);
+}
+
+// A node's transform is kept between reads: every change of geometry after a read must show in the next one,
+// exactly as a node given the same geometry from the start computes it.
+TEST(NodeTransform, AReadTransformFollowsEveryLaterChangeOfGeometry) {
+    struct Change {
+        const char* name;
+        void (*apply)(Node&);
+    };
+    const Change changes[] = {
+        {"position", [](Node& n) { n.setPosition(7.f, -3.f); }},
+        {"position vec",
+         [](Node& n) {
+             n.setPosition(Vec2{-0.f, 4.f});
+         }},
+        {"anchor",
+         [](Node& n) {
+             n.setAnchorPoint({0.25f, 1.f});
+         }},
+        {"ignore anchor", [](Node& n) { n.setIgnoreAnchorPointForPosition(true); }},
+        {"size",
+         [](Node& n) {
+             n.setContentSize({30.f, 8.f});
+         }},
+        {"scale", [](Node& n) { n.setScale(0.5f); }},
+        {"scale x", [](Node& n) { n.setScaleX(-1.f); }},
+        {"scale y", [](Node& n) { n.setScaleY(2.f); }},
+        {"rotation", [](Node& n) { n.setRotation(33.f); }},
+    };
+    auto start = [](Node& n) {
+        n.setContentSize({100.f, 50.f});
+        n.setAnchorPoint({0.5f, 0.5f});
+        n.setPosition(200.f, 100.f);
+        n.setRotation(10.f);
+    };
+    for (const Change& change : changes) {
+        RefPtr<Node> read = Node::create();
+        start(*read);
+        (void)read->nodeToParentTransform();
+        change.apply(*read);
+        RefPtr<Node> fresh = Node::create();
+        start(*fresh);
+        change.apply(*fresh);
+        const AffineTransform a = read->nodeToParentTransform(), b = fresh->nodeToParentTransform();
+        EXPECT_EQ((std::vector<float>{a.a, a.b, a.c, a.d, a.tx, a.ty}),
+                  (std::vector<float>{b.a, b.b, b.c, b.d, b.tx, b.ty}))
+            << change.name;
+        EXPECT_EQ(std::signbit(a.tx), std::signbit(b.tx)) << change.name;
+    }
 }
 
 TEST(NodeTransform, ChildrenComposeWithTheirParents) {
