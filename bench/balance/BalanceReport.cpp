@@ -24,6 +24,7 @@
 #include "bench/balance/BalanceRuns.h"
 #include "game/catalogue/LandscapeCatalogue.h"
 #include "game/catalogue/VehicleCatalogue.h"
+#include "game/level/SimpleLevel.h"
 #include "game/screens/GarageTables.h"
 
 namespace {
@@ -201,6 +202,138 @@ void bareTables(std::ostream& o) {
         }
         o << '\n';
     }
+}
+
+// What each kind is for, and which of the strengths below it is meant to lead in.
+enum class Strength { TopSpeed, Climbing, Stability, AirControl };
+const char* strengthName(Strength s) {
+    switch (s) {
+        case Strength::TopSpeed: return "top speed";
+        case Strength::Climbing: return "climbing";
+        case Strength::Stability: return "stability";
+        case Strength::AirControl: return "air control";
+    }
+    return "?";
+}
+// By vehicle id: jeep, quad, monster, sport, buggy, pickup, truck, super.
+const Strength kStrengthOf[balance::kVehicleCount] = {Strength::AirControl, Strength::AirControl, Strength::Climbing,
+                                                      Strength::TopSpeed,   Strength::TopSpeed,   Strength::Stability,
+                                                      Strength::Stability,  Strength::TopSpeed};
+
+float strengthFigure(const balance::Strengths& f, Strength s) {
+    switch (s) {
+        case Strength::TopSpeed: return f.topSpeed;
+        case Strength::Climbing: return f.standingClimb;
+        case Strength::Stability: return f.tipBack;
+        case Strength::AirControl: return f.airTurn;
+    }
+    return 0.f;
+}
+
+// A kind stands out in its strength when at most two others are as good in it and it is at least 5 % above
+// the middle of all eight.
+constexpr int kStandOutRank = 3;
+constexpr double kStandOutOverMedian = 1.05;
+
+struct Standing {
+    int rank = 0;             // 1: the best of the eight in this kind's strength
+    double overMedian = 0.0;  // its figure over the median of all eight
+    bool standsOut() const { return rank <= kStandOutRank && overMedian >= kStandOutOverMedian; }
+};
+
+Standing standing(const std::vector<balance::Strengths>& all, int vehicle) {
+    const Strength s = kStrengthOf[vehicle];
+    const float mine = strengthFigure(all[size_t(vehicle)], s);
+    std::vector<float> figures;
+    Standing st;
+    st.rank = 1;
+    for (int v = 0; v < balance::kVehicleCount; ++v) {
+        figures.push_back(strengthFigure(all[size_t(v)], s));
+        if (v != vehicle && figures.back() >= mine) ++st.rank;
+    }
+    std::sort(figures.begin(), figures.end());
+    const size_t n = figures.size();
+    const double median = n % 2 ? figures[n / 2] : 0.5 * (figures[n / 2 - 1] + figures[n / 2]);
+    st.overMedian = median > 0.0 ? mine / median : 0.0;
+    return st;
+}
+
+std::vector<balance::Strengths> strengths(int engineLevel) {
+    std::vector<balance::Strengths> out;
+    for (int v = 0; v < balance::kVehicleCount; ++v) out.push_back(balance::measureStrengths(v, engineLevel));
+    return out;
+}
+
+void strengthTable(std::ostream& o, const std::vector<balance::Strengths>& all) {
+    o << "\n### Strengths of the bare vehicles (every line at 0)\n\nTop speed on the flat; the steepest slope it "
+         "climbs 10 m up from standing at its foot; how far it rears up about its rear wheel before it falls over "
+         "backwards (stability); how fast a held pedal turns it in the air. A kind stands out when at most two "
+         "others are as good in its strength and it is at least 5 % above the median of the eight.\n\n"
+         "| vehicle | price | strength | top speed m/s | climb from standing, degrees | rears up to, degrees | "
+         "turn in the air, degrees/s | rank in its strength | over the median |\n"
+         "|---|---|---|---|---|---|---|---|---|\n";
+    for (int v = 0; v < balance::kVehicleCount; ++v) {
+        const balance::Strengths& f = all[size_t(v)];
+        const Standing st = standing(all, v);
+        char buf[240];
+        std::snprintf(buf, sizeof buf, "| %s | %ld | %s | %.1f | %.0f | %.1f | %.0f | %d of %d | %+.0f %% |\n",
+                      balance::vehicleName(v), vehicle_catalogue::kind(v).price, strengthName(kStrengthOf[v]),
+                      double(f.topSpeed), double(f.standingClimb), double(f.tipBack), double(f.airTurn), st.rank,
+                      balance::kVehicleCount, 100.0 * (st.overMedian - 1.0));
+        o << buf;
+    }
+}
+
+// The kinds from the cheapest to the dearest.
+std::vector<int> byPrice() {
+    std::vector<int> ids(balance::kVehicleCount);
+    std::iota(ids.begin(), ids.end(), 0);
+    std::stable_sort(ids.begin(), ids.end(),
+                     [](int a, int b) { return vehicle_catalogue::kind(a).price < vehicle_catalogue::kind(b).price; });
+    return ids;
+}
+
+// How far a run reaches, for comparing kinds: one still going when it was stopped (at the game-time limit, or
+// at the distance the check drives to) has kept its clock, so it counts as reaching the end of the map.
+int reach(const RunResult& r) { return r.end == RunEnd::Limit ? SimpleLevel::kDefaultMapLength : r.distance; }
+
+// Where a dearer kind, with the same upgrades, comes less far than a cheaper one (by over 3 %): "" if nowhere.
+// runs: by vehicle id.
+std::string priceFalls(const std::vector<RunResult>& runs) {
+    std::string falls;
+    const std::vector<int> ids = byPrice();
+    int best = ids.front();
+    for (size_t k = 1; k < ids.size(); ++k) {
+        const int v = ids[k];
+        if (reach(runs[size_t(v)]) < 0.97 * reach(runs[size_t(best)]))
+            falls += std::string(falls.empty() ? "" : ", ") + balance::vehicleName(v) + " " +
+                     std::to_string(runs[size_t(v)].distance) + " m < " + balance::vehicleName(best) + " " +
+                     std::to_string(runs[size_t(best)].distance) + " m";
+        if (reach(runs[size_t(v)]) > reach(runs[size_t(best)])) best = v;
+    }
+    return falls;
+}
+
+// runs[set][vehicle id]
+void priceLadderTable(std::ostream& o, const std::vector<std::vector<RunResult>>& runs) {
+    o << "\n### Dearer kinds, same upgrades: human-like driver on the forest, metres and end of run, cheapest "
+         "first\n\n| vehicle | price |";
+    for (const UpgradeSet& set : kSets) o << ' ' << set.name << " |";
+    o << "\n|---|---|";
+    for (size_t k = 0; k < std::size(kSets); ++k) o << "---|";
+    o << '\n';
+    for (int v : byPrice()) {
+        o << "| " << balance::vehicleName(v) << " | " << vehicle_catalogue::kind(v).price << " |";
+        for (size_t k = 0; k < std::size(kSets); ++k) o << ' ' << cell(runs[k][size_t(v)]) << " |";
+        o << '\n';
+    }
+    o << "\nA run still going at the limit has kept its clock and counts as reaching the map end.\n";
+    for (size_t k = 0; k < std::size(kSets); ++k) {
+        const std::string falls = priceFalls(runs[k]);
+        o << "\n- " << kSets[k].name << ": "
+          << (falls.empty() ? "every dearer kind comes as far or further" : "less far: " + falls);
+    }
+    o << '\n';
 }
 
 // Box2D turns a body at most a quarter turn per solve: 94 rad/s at 1/60 s. The two fastest kinds' motor
@@ -562,9 +695,16 @@ int check(int jobs, const std::string& assets) {
              std::to_string(shopRuns) + " runs of " + std::to_string(long(midCoins)) + " coins");
 
     // No wheelie bonus, in the plain runs and in the human-like ones.
-    for (size_t i = plainEnd; i < results.size(); ++i) wheelie += results[i].wheelieBonus;
+    std::string wheelies;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (i >= plainEnd) wheelie += results[i].wheelieBonus;
+        if (results[i].wheelieBonus > 0)
+            wheelies += std::string(", ") + balance::vehicleName(setups[i].vehicle) + " on the " +
+                        balance::landscapeName(setups[i].landscape) + " at level " +
+                        std::to_string(setups[i].upgrades.engine) + ": " + std::to_string(results[i].wheelieBonus);
+    }
     c.expect(wheelie == 0, "no wheelie bonus: jump bonus paid with a wheel on the ground for 0.25 s, every run above",
-             std::to_string(wheelie) + " coins");
+             std::to_string(wheelie) + " coins" + wheelies);
 
     // The goal's last run is the 10th: the career needs go no further.
     const std::vector<long> saved = career(assets, 10);
@@ -590,6 +730,33 @@ int check(int jobs, const std::string& assets) {
     }
     c.expect(flat.empty(), "upgrades help: top speed rises with every engine level, every kind",
              flat.empty() ? "every level" : "no gain at " + flat);
+    // Distinct: each kind stands out in its strength; a dearer kind comes as far or further with the same
+    // upgrades. The forest runs above are the ladder: every line at 0 (the engine lines' first runs, to
+    // 15 km) and every line at 5 (the mid-career runs, to 10 km).
+    const std::vector<balance::Strengths> all = strengths(0);
+    std::string dull;
+    for (int v = 0; v < balance::kVehicleCount; ++v) {
+        const Standing st = standing(all, v);
+        if (st.standsOut()) continue;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s%s in %s: rank %d, %+.0f %% over the median", dull.empty() ? "" : ", ",
+                      balance::vehicleName(v), strengthName(kStrengthOf[v]), st.rank, 100.0 * (st.overMedian - 1.0));
+        dull += buf;
+    }
+    c.expect(dull.empty(),
+             "distinct: each kind is among the best three in its strength and 5 % above the median (bare, fresh)",
+             dull.empty() ? "every kind" : dull);
+    std::vector<RunResult> fresh(balance::kVehicleCount), some;
+    for (int v = 0; v < balance::kVehicleCount; ++v)
+        some.push_back(results[midBegin + size_t(v * balance::kLandscapeCount)]);
+    for (const LineRuns& l : lines)
+        if (std::string(l.line) == "engine") fresh[size_t(l.vehicle)] = results[l.at[0]];
+    const std::string freshFalls = priceFalls(fresh), someFalls = priceFalls(some);
+    c.expect(freshFalls.empty() && someFalls.empty(),
+             "distinct: a dearer kind comes as far or further (human-like, forest, every line at 0 and at 5)",
+             freshFalls.empty() && someFalls.empty() ? "both"
+                                                     : (freshFalls.empty() ? "" : "at 0: " + freshFalls + " ") +
+                                                           (someFalls.empty() ? "" : "at 5: " + someFalls));
     std::printf("%d of the goals above failed\n", c.failed);
     return c.failed == 0 ? 0 : 1;
 }
@@ -599,7 +766,7 @@ int check(int jobs, const std::string& assets) {
 int main(int argc, char** argv) {
     int jobs = 8;
     std::string out, assets = RF_ASSETS_DIR;
-    bool check = false, bareOnly = false, linesOnly = false;
+    bool check = false, bareOnly = false, linesOnly = false, strengthsOnly = false;
     std::string runs;
     int careerRuns = 0;
     self = std::filesystem::canonical("/proc/self/exe").string();
@@ -610,6 +777,7 @@ int main(int argc, char** argv) {
         else if (a == "--check") check = true;
         else if (a == "--bare") bareOnly = true;
         else if (a == "--lines") linesOnly = true;
+        else if (a == "--strengths") strengthsOnly = true;
         else if (a == "--runs" && i + 1 < argc) runs = argv[++i];
         else if (a == "--career" && i + 1 < argc) careerRuns = std::atoi(argv[++i]);
         else assets = a;
@@ -632,6 +800,25 @@ int main(int argc, char** argv) {
         }
         bareTables(report);
         stepOptions(report);
+        std::fputs(report.str().c_str(), stdout);
+        return 0;
+    }
+    if (strengthsOnly) {
+        std::vector<RunSetup> setups;
+        for (const UpgradeSet& set : kSets)
+            for (int v = 0; v < balance::kVehicleCount; ++v)
+                setups.push_back(setupOf(0, v, set.level, BotKind::HumanLike));
+        const std::vector<RunResult> ladder = runAll(setups, jobs, assets);
+        std::vector<std::vector<RunResult>> bySet(std::size(kSets));
+        for (size_t i = 0; i < ladder.size(); ++i) bySet[i / balance::kVehicleCount].push_back(ladder[i]);
+        balance::BalanceGame game;
+        std::string error;
+        if (!game.open(assets, error)) {
+            std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
+            return 1;
+        }
+        strengthTable(report, strengths(0));
+        priceLadderTable(report, bySet);
         std::fputs(report.str().c_str(), stdout);
         return 0;
     }

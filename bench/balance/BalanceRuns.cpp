@@ -197,13 +197,12 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
 
 namespace {
 
-// Ground of code 2, flat from x = -100 m to 30 m, then rising at the given angle.
-std::unique_ptr<b2World> testGround(float slopeDegrees) {
-    auto world = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+// Ground of code 2, flat from x = -100 m to slopeFrom, then rising at the given angle.
+void addTestGround(b2World& world, float slopeDegrees, float slopeFrom = 30.f) {
     b2BodyDef def;
-    b2Body* ground = world->CreateBody(&def);
+    b2Body* ground = world.CreateBody(&def);
     const float a = slopeDegrees * b2_pi / 180.f;
-    const b2Vec2 points[] = {{30.f + 3000.f * std::cos(a), 3000.f * std::sin(a)}, {30.f, 0.f}, {-100.f, 0.f}};
+    const b2Vec2 points[] = {{slopeFrom + 3000.f * std::cos(a), 3000.f * std::sin(a)}, {slopeFrom, 0.f}, {-100.f, 0.f}};
     b2ChainShape chain;
     chain.CreateChain(points, 3, points[0] + (points[0] - points[1]), b2Vec2(-200.f, 0.f));
     b2FixtureDef fd;
@@ -211,49 +210,114 @@ std::unique_ptr<b2World> testGround(float slopeDegrees) {
     fd.friction = 0.8f;
     fd.userData.pointer = SimpleLevel::kGroundCode;
     ground->CreateFixture(&fd);
-    return world;
 }
+
+struct BareVehicle {
+    std::unique_ptr<b2World> world = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+    engine::RefPtr<engine::ParticleBatch> batch{
+        engine::ParticleBatch::create("particles/explosion_particles.png", 500)};
+    engine::RefPtr<Vehicle> v;
+    int substeps = SimpleLevel::kSolvesPerStep;
+    // Without ground: the caller lays it.
+    BareVehicle(int id, int engineLevel, int solves) {
+        GameManager::freeGameManager();
+        engine::KeyValueStore::openShared(":memory:");
+        storeUpgrades(id, {engineLevel, 0, 0, 0});
+        if (solves > 0) substeps = solves;
+        v = engine::RefPtr<Vehicle>(vehicle_factory::create(id));
+        if (v && !v->setUpForGame(world.get(), batch.get(), vehicleName(id))) v = {};
+    }
+    void frame() {
+        v->update(kFrame);
+        for (int k = 0; k < substeps; ++k) world->Step(kFrame / float(substeps), 8, 3);
+    }
+};
+
+float wheelRadius(const b2Body* wheel) { return wheel->GetFixtureList()->GetShape()->m_radius; }
 
 struct BareRun {
     float topSpeed = 0.f;
     float climbed = 0.f;
 };
 
-BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds, int substeps) {
-    GameManager::freeGameManager();
-    engine::KeyValueStore::openShared(":memory:");
-    storeUpgrades(id, {engineLevel, 0, 0, 0});
-    auto world = testGround(slopeDegrees);
-    engine::RefPtr<engine::ParticleBatch> batch(
-        engine::ParticleBatch::create("particles/explosion_particles.png", 500));
-    engine::RefPtr<Vehicle> v(vehicle_factory::create(id));
+// slopeFrom < 0: the slope starts that far ahead of the front wheel, which stands at its foot.
+BareRun bareRun(int id, int engineLevel, float slopeDegrees, float seconds, int substeps, float slopeFrom = 30.f) {
+    BareVehicle bare(id, engineLevel, substeps);
     BareRun r;
-    if (substeps <= 0) substeps = SimpleLevel::kSolvesPerStep;
-    if (!v || !v->setUpForGame(world.get(), batch.get(), vehicleName(id))) return r;
+    if (!bare.v) return r;
+    Vehicle& v = *bare.v;
+    if (slopeFrom < 0.f) {
+        const b2Body* front = v.getFrontWheel();
+        slopeFrom = front->GetPosition().x + wheelRadius(front) - slopeFrom;
+    }
+    addTestGround(*bare.world, slopeDegrees, slopeFrom);
     const float tanA = std::tan(slopeDegrees * b2_pi / 180.f);
-    auto frame = [&] {
-        v->update(kFrame);
-        for (int k = 0; k < substeps; ++k) world->Step(kFrame / float(substeps), 8, 3);
-    };
-    for (int i = 0; i < 60; ++i) frame();
-    const float y0 = v->getBody()->GetPosition().y;
+    for (int i = 0; i < 60; ++i) bare.frame();
+    const float y0 = v.getBody()->GetPosition().y;
     for (int i = 0; i < int(seconds * 60.f); ++i) {
-        const b2Body* wheel = v->getFrontWheel();
+        const b2Body* wheel = v.getFrontWheel();
         const b2Vec2 p = wheel->GetPosition();
-        const float groundY = p.x > 30.f ? (p.x - 30.f) * tanA : 0.f;
-        v->setAccelerate(p.y - wheel->GetFixtureList()->GetShape()->m_radius - groundY < 0.15f);
-        frame();
-        r.topSpeed = std::max(r.topSpeed, v->getBody()->GetLinearVelocity().x);
-        r.climbed = std::max(r.climbed, v->getBody()->GetPosition().y - y0);
-        if (std::abs(v->getBody()->GetAngle() - std::atan(tanA)) > 1.6f) break;  // over on its back
+        const float groundY = p.x > slopeFrom ? (p.x - slopeFrom) * tanA : 0.f;
+        v.setAccelerate(p.y - wheelRadius(wheel) - groundY < 0.15f);
+        bare.frame();
+        r.topSpeed = std::max(r.topSpeed, v.getBody()->GetLinearVelocity().x);
+        r.climbed = std::max(r.climbed, v.getBody()->GetPosition().y - y0);
+        if (std::abs(v.getBody()->GetAngle() - std::atan(tanA)) > 1.6f) break;  // over on its back
     }
     return r;
+}
+
+// Standing on the flat: how far the whole vehicle (wheels and rider too) can pitch nose up about the rear
+// wheel's contact before its centre of mass passes over it.
+float tipBackDegrees(int id) {
+    BareVehicle bare(id, 0, 0);
+    if (!bare.v) return 0.f;
+    addTestGround(*bare.world, 0.f, 1000.f);
+    for (int i = 0; i < 90; ++i) bare.frame();
+    float mass = 0.f;
+    b2Vec2 centre(0.f, 0.f);
+    for (const b2Body* b = bare.world->GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        mass += b->GetMass();
+        centre += b->GetMass() * b->GetWorldCenter();
+    }
+    if (mass <= 0.f) return 0.f;
+    centre *= 1.f / mass;
+    const b2Body* rear = bare.v->getRearWheel();
+    const b2Vec2 contact = rear->GetPosition() - b2Vec2(0.f, wheelRadius(rear));
+    return std::atan2(centre.x - contact.x, centre.y - contact.y) * 180.f / b2_pi;
+}
+
+// Dropped from high up with the right pedal held: the turn over one second, after a quarter second to
+// take up the spin.
+float airTurnDegrees(int id) {
+    BareVehicle bare(id, 0, 0);
+    if (!bare.v) return 0.f;
+    Vehicle& v = *bare.v;
+    v.setInAir(true);
+    v.setAccelerate(true);
+    for (int i = 0; i < 15; ++i) bare.frame();
+    const float a0 = v.getBody()->GetAngle();
+    for (int i = 0; i < 60; ++i) bare.frame();
+    return (v.getBody()->GetAngle() - a0) * 180.f / b2_pi;
 }
 
 }  // namespace
 
 float measureTopSpeed(int vehicle, int engineLevel, int substeps) {
     return bareRun(vehicle, engineLevel, 0.f, 25.f, substeps).topSpeed;
+}
+
+Strengths measureStrengths(int vehicle, int engineLevel) {
+    Strengths s;
+    s.topSpeed = measureTopSpeed(vehicle, engineLevel);
+    for (float slope = 10.f; slope <= 60.f; slope += 1.f) {
+        if (bareRun(vehicle, engineLevel, slope, 15.f, 0, -0.2f).climbed < 10.f) break;
+        s.standingClimb = slope;
+    }
+    s.tipBack = tipBackDegrees(vehicle);
+    s.airTurn = airTurnDegrees(vehicle);
+    return s;
 }
 
 BareFigures measureBare(int vehicle, int engineLevel, int substeps) {

@@ -75,4 +75,13 @@ struct BareFigures {
 BareFigures measureBare(int vehicle, int engineLevel, int substeps = 0);
 float measureTopSpeed(int vehicle, int engineLevel, int substeps = 0);
 
+// What each kind is good at, measured on the bare vehicle with one engine level and the other lines at 0.
+struct Strengths {
+    float topSpeed = 0.f;       // m/s on the flat
+    float standingClimb = 0.f;  // degrees: the steepest slope it climbs 10 m up from standing at its foot
+    float tipBack = 0.f;        // degrees it can rear up about its rear wheel before it falls over backwards
+    float airTurn = 0.f;        // degrees a second the held pedal turns it in the air
+};
+Strengths measureStrengths(int vehicle, int engineLevel);
+
 }  // namespace balance
