@@ -620,6 +620,16 @@ int check(int jobs, const std::string& assets) {
         }
         lines.push_back(awd);
     }
+    // Distinct: the forest ladder (every line at 0 and at 5) with two more seeds of the human-like driver. A
+    // run that comes 6 km has kept its clock through the whole cycle of five chunks, so it stops there.
+    const size_t ladderBegin = setups.size();
+    for (int level : {0, 5})
+        for (int v = 0; v < balance::kVehicleCount; ++v)
+            for (uint32_t seed : {2u, 3u}) {
+                RunSetup r = setupOf(0, v, level, BotKind::HumanLike, seed);
+                r.untilMetres = 6000;
+                setups.push_back(r);
+            }
     const std::vector<RunResult> results = runAll(setups, jobs, assets);
 
     std::string flips;
@@ -746,17 +756,30 @@ int check(int jobs, const std::string& assets) {
     c.expect(dull.empty(),
              "distinct: each kind is among the best three in its strength and 5 % above the median (bare, fresh)",
              dull.empty() ? "every kind" : dull);
-    std::vector<RunResult> fresh(balance::kVehicleCount), some;
-    for (int v = 0; v < balance::kVehicleCount; ++v)
-        some.push_back(results[midBegin + size_t(v * balance::kLandscapeCount)]);
+    // Seed 1's runs are the engine lines' first runs (every line at 0) and the mid-career forest runs (at 5);
+    // each kind's figure is the median of its three seeds, so one unlucky run does not decide.
+    std::vector<RunResult> fresh(balance::kVehicleCount), some(balance::kVehicleCount);
     for (const LineRuns& l : lines)
         if (std::string(l.line) == "engine") fresh[size_t(l.vehicle)] = results[l.at[0]];
+    for (int v = 0; v < balance::kVehicleCount; ++v)
+        some[size_t(v)] = results[midBegin + size_t(v * balance::kLandscapeCount)];
+    for (int set = 0; set < 2; ++set)
+        for (int v = 0; v < balance::kVehicleCount; ++v) {
+            RunResult& seedOne = set == 0 ? fresh[size_t(v)] : some[size_t(v)];
+            const size_t at = ladderBegin + size_t((set * balance::kVehicleCount + v) * 2);
+            RunResult three[] = {seedOne, results[at], results[at + 1]};
+            std::sort(std::begin(three), std::end(three),
+                      [](const RunResult& a, const RunResult& b) { return reach(a) < reach(b); });
+            seedOne = three[1];
+        }
     const std::string freshFalls = priceFalls(fresh), someFalls = priceFalls(some);
-    c.expect(freshFalls.empty() && someFalls.empty(),
-             "distinct: a dearer kind comes as far or further (human-like, forest, every line at 0 and at 5)",
-             freshFalls.empty() && someFalls.empty() ? "both"
-                                                     : (freshFalls.empty() ? "" : "at 0: " + freshFalls + " ") +
-                                                           (someFalls.empty() ? "" : "at 5: " + someFalls));
+    c.expect(
+        freshFalls.empty() && someFalls.empty(),
+        "distinct: a dearer kind comes as far or further (human-like, forest, every line at 0 and at 5, median of 3 "
+        "seeds)",
+        freshFalls.empty() && someFalls.empty() ? "both"
+                                                : (freshFalls.empty() ? "" : "at 0: " + freshFalls + " ") +
+                                                      (someFalls.empty() ? "" : "at 5: " + someFalls));
     std::printf("%d of the goals above failed\n", c.failed);
     return c.failed == 0 ? 0 : 1;
 }
