@@ -1,13 +1,15 @@
 // The balance report: whole runs of every vehicle on every landscape with a fresh, a partly and a fully
 // upgraded store, each driven by the plain driver (right pedal only), the seeded human-like driver and
-// the perfect autopilot; the bare vehicles' top speed and steepest climb per engine level; coins per run
-// against distance; and how many typical runs each purchase takes. Runs are spread over worker processes
+// the perfect autopilot; each kind's strength and whether a dearer kind goes further; the bare vehicles'
+// top speed and steepest climb per engine level; coins per run against distance; and how many typical runs
+// each purchase takes. Runs are spread over worker processes
 // (the game is one per process) and are deterministic, so the figures repeat.
 //
 // usage: bench_balance [--jobs N] [--out FILE.md] [--check] [ASSETS_DIR]
 //   --check  the goals the content is held to: prints each with its figure and exits 1 if one fails.
 //   --bare   only the bare vehicles' tables (top speed and climb, the physics-step options): a few seconds.
 //   --lines  only the table of each upgrade line alone (human-like, forest).
+//   --strengths  only each kind's strengths and the human-like forest runs by price: under a minute.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -852,6 +854,12 @@ int main(int argc, char** argv) {
     }
     const Sweep s = sweep(jobs, assets);
     distanceTables(report, s);
+    {
+        std::vector<std::vector<RunResult>> ladder(std::size(kSets));
+        for (size_t k = 0; k < std::size(kSets); ++k)
+            for (int v = 0; v < balance::kVehicleCount; ++v) ladder[k].push_back(s.at(1, v, 0, int(k)));
+        priceLadderTable(report, ladder);
+    }
     upgradeLineTable(report, upgradeLines(jobs, assets, 0));
     planetAndWheelies(report, s);
     {
@@ -862,6 +870,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
             return 1;
         }
+        strengthTable(report, strengths(0));
         bareTables(report);
         stepOptions(report);
     }
