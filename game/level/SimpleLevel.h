@@ -227,6 +227,8 @@ private:
     void takePreparedChunk();
     // The newest chunk's ground takes part in the world from its first piece on, once it has one.
     void enableGroundAsLaid(const b2dJson& loader);
+    // This frame's share of the newest chunk's joints, made alongside its pickups.
+    void addChunkJoints(b2dJson& loader);
     // Bodies of the newest chunk's loader that the level has given a sprite or destroyed: its own to
     // destroy when the chunk is cleaned. The rest of the chunk's bodies nobody else ever touches.
     void claimBody(const b2Body* body);

@@ -8,6 +8,7 @@
 // only then appends it and sets `chunkLoading_`. In lockstep (headless runs) it takes it on a fixed
 // frame after the start, waiting for the worker there, so that thread timing cannot change the run.
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -42,6 +43,7 @@ void SimpleLevel::takePreparedChunk() {
         loader = chunkPreparer_.take();
     }
     if (!loader) return;
+    loader->setJointsHeld(true);
     loaders_.push_back(std::move(*loader));
     chunkLoading_ = true;
 }
@@ -52,6 +54,7 @@ void SimpleLevel::completeStreamedChunk() {
         enableGroundAsLaid(loader);
         return;
     }
+    addChunkJoints(loader);
     if (!initCoinsForRepeat() || !initTimeAddersForRepeat() || !initStarsForRepeat()) return;
     // The ground drawing one named chain a frame (some 240 segments each), the planks one a frame, the
     // first with the last chain, as the pickups before them.
@@ -78,6 +81,21 @@ void SimpleLevel::enableGroundAsLaid(const b2dJson& loader) {
     // Without its pictures the layer never enables a ground, and this one must not be the exception.
     if (!groundLayer_->getGroundTexture() || !groundLayer_->getSurfaceTexture()) return;
     ground->SetEnabled(true);
+}
+
+// All of a chunk's joints in the frame after its last body were the costliest frame of a city run (a
+// bridge is tens of joints). They come instead with the pickups, as evenly as the frames left for those
+// allow, and all of them at the latest with the last pickup: the chunk completes on the frame it always
+// did. The joints join bodies that are not enabled until their planks are dressed, after the pickups, so
+// no body's simulation can tell when its joints were made.
+void SimpleLevel::addChunkJoints(b2dJson& loader) {
+    const size_t left = loader.heldJointsLeft();
+    if (left == 0) return;
+    size_t frames = (loader.coinBodies.size() - std::min(coinPlaceIndex_, loader.coinBodies.size())) +
+                    (loader.timeAdderBodies.size() - std::min(timeAdderPlaceIndex_, loader.timeAdderBodies.size()));
+    if (chunkNumber_ < kStarChunks)
+        frames += static_cast<size_t>(std::max(0, kStarsPerChunk * chunkNumber_ + kStarsPerChunk - nextStarNumber_));
+    loader.addHeldJoints(frames > 1 ? (left + frames - 1) / frames : left);
 }
 
 void SimpleLevel::checkStreamingThresholds() {

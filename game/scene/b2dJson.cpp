@@ -223,6 +223,8 @@ void b2dJson::holdForFrames(Json::Value worldValue) {
     frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
     startScene(*frameValue_);
     nextBodyIndex_ = nextJointIndex_ = nextGearJointIndex_ = nextImageIndex_ = 0;
+    heldJointCount_ = scene_json::countUntilNull(member(*frameValue_, "joint"));
+    heldJointsTried_ = 0;
     pendingChains_.clear();
     nextPendingChain_ = 0;
     frameLoadDone_ = false;
@@ -276,9 +278,7 @@ bool b2dJson::loadFrameByFrame() {
         ++nextBodyIndex_;
         return false;
     }
-    const Json::Value& jointArray = member(*frameValue_, "joint");
-    addJoints(*frameWorld_, jointArray, false, nextJointIndex_);
-    addJoints(*frameWorld_, jointArray, true, nextGearJointIndex_);
+    if (!jointsHeld_) addHeldJoints(heldJointsLeft());
 
     const Json::Value& imageValue = element(member(*frameValue_, "image"), nextImageIndex_);
     ++nextImageIndex_;
@@ -290,8 +290,18 @@ bool b2dJson::loadFrameByFrame() {
     return false;
 }
 
+size_t b2dJson::addHeldJoints(size_t limit) {
+    if (!frameByFrame_ || !frameWorld_ || !frameValue_) return 0;
+    const Json::Value& jointArray = member(*frameValue_, "joint");
+    const int wanted = static_cast<int>(std::min(limit, heldJointsLeft()));
+    const int others = addJoints(*frameWorld_, jointArray, false, nextJointIndex_, wanted);
+    const int gears = addJoints(*frameWorld_, jointArray, true, nextGearJointIndex_, wanted - others);
+    heldJointsTried_ += static_cast<size_t>(others + gears);
+    return heldJointsLeft();
+}
+
 std::shared_ptr<const Json::Value> b2dJson::takeHeldScene() {
-    if (!frameByFrame_ || !frameLoadDone_) return nullptr;
+    if (!frameByFrame_ || !frameLoadDone_ || heldJointsLeft() > 0) return nullptr;
     heldPoints_.clear();
     return std::move(frameValue_);
 }
@@ -305,11 +315,14 @@ void b2dJson::addBody(b2World& world, const Json::Value& bodyValue, int index) {
     indexToBody_[index] = body;
 }
 
-void b2dJson::addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next) {
+int b2dJson::addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next, int limit) {
     const Json::ArrayIndex count = scene_json::countUntilNull(jointArray);
+    int tried = 0;
     for (; next < count; ++next) {
         const Json::Value& jointValue = jointArray[next];
         if (isGear(jointValue) != gears) continue;
+        if (limit >= 0 && tried == limit) return tried;  // `next` is the next one of the kind
+        ++tried;
         b2Joint* joint = createJoint(world, jointValue);
         if (!joint) continue;
         readCustomProperties(joint, jointValue, jointsWithCustomProperties_);
@@ -317,6 +330,7 @@ void b2dJson::addJoints(b2World& world, const Json::Value& jointArray, bool gear
     }
     // Past the end of the array (also when it stopped at a null entry), so later steps make no more.
     next = std::max<Json::ArrayIndex>(next, jointArray.isArray() ? jointArray.size() : 0);
+    return tried;
 }
 
 void b2dJson::addImage(const Json::Value& imageValue) {

@@ -49,6 +49,14 @@ public:
     void addFromValueFrameByFrame(Json::Value worldValue, b2World* world, int chunkIndex);
     // One step; true when there is nothing (more) to do.
     bool loadFrameByFrame();
+    // Frame by frame, leaves the joints out of loadFrameByFrame for the caller to make with addHeldJoints,
+    // in frames it spends on other work anyway: a chunk's bridge is tens of joints, some 10 us each. Only
+    // between bodies that are not enabled yet, or their simulation would miss the joints meanwhile.
+    void setJointsHeld(bool held) { jointsHeld_ = held; }
+    // Makes up to `limit` of the held scene's joints that are left (the gears after every other, in file
+    // order; one that cannot be made counts as made); how many are left then.
+    size_t addHeldJoints(size_t limit);
+    size_t heldJointsLeft() const { return heldJointCount_ - heldJointsTried_; }
     // Chains and loops of more than this many edges are laid as several chain fixtures of at most this
     // many, each with its neighbours' points as ghost vertices, so that a body slides over a seam as it
     // does along one chain. Frame by frame, a body's first piece comes with it and each further piece
@@ -60,7 +68,7 @@ public:
     // run keeps every chunk's loader, and the parsed copy is most of its weight.
     void releaseHeldScene() { takeHeldScene(); }
     // The same, handing the scene to the caller, who may free it where freeing a large tree costs no
-    // frame; null while the scene is still loading or when none is held.
+    // frame; null while the scene is still loading (held joints included) or when none is held.
     std::shared_ptr<const Json::Value> takeHeldScene();
 
     bool isFrameByFrame() const { return frameByFrame_; }
@@ -151,7 +159,9 @@ private:
     b2Joint* createJoint(b2World& world, const Json::Value& jointValue);
     std::shared_ptr<b2dJsonImage> createImage(const Json::Value& imageValue);
     void addBody(b2World& world, const Json::Value& bodyValue, int index);
-    void addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next);
+    // The joints of the kind (the gears, or every other) from `next` on, at most `limit` of them (-1: no
+    // limit; 0 only moves `next` to the next one of the kind). How many were tried, made or refused.
+    int addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next, int limit = -1);
     void addImage(const Json::Value& imageValue);
     template <class Item>
     void readCustomProperties(Item* item, const Json::Value& itemValue, std::vector<Item*>& carriers);
@@ -195,6 +205,9 @@ private:
     Json::ArrayIndex nextJointIndex_ = 0;
     Json::ArrayIndex nextGearJointIndex_ = 0;
     Json::ArrayIndex nextImageIndex_ = 0;
+    size_t heldJointCount_ = 0;  // entries of the held scene's joint array, and how many were tried
+    size_t heldJointsTried_ = 0;
+    bool jointsHeld_ = false;
     bool frameLoadDone_ = false;
     bool frameByFrame_ = false;
     int chunkIndex_ = 0;

@@ -203,40 +203,49 @@ TEST_F(Streaming, TheSixthChunkReusesFileZeroFiveKilometresOnWithItsStarsUndress
     EXPECT_EQ(run->getLoaderCount(), 6u);
 }
 
-// A forest chunk's ground is about a thousand edges, each a broadphase proxy. Entering the world whole, they made
-// the one frame (and the step after it) that cost most of a run; they come in a piece a frame instead.
-TEST_F(Streaming, TheStreamedGroundEntersTheBroadphaseAPieceAFrame) {
-    progress().setActiveLevelID(0);
-    progress().setActiveVehicleID(Vehicle::VEHICLE_JEEP);
-    engine::Scene* scene = GameScene::scene();
-    ASSERT_EQ(scene->childrenCount(), 1u);
-    auto* forest = dynamic_cast<SimpleLevel*>(scene->children().front());
-    ASSERT_NE(forest, nullptr);
-    ASSERT_NE(forest->getVehicle(), nullptr);
-    director.runWithScene(scene);
-    frames(2);
-    Vehicle& jeep = *forest->getVehicle();
-    const b2World& world = *forest->getWorld();
-    // High above the ground, so that nothing is collected or touched on the way.
-    auto hold = [&jeep] {
-        moveVehicle(jeep, 430.f - jeep.getBody()->GetPosition().x, 200.f - jeep.getBody()->GetPosition().y);
-    };
-    hold();
-    frames(1);
-    ASSERT_EQ(forest->getChunkNumber(), 1);
-    for (int wait = 0; wait < 500 && !forest->isChunkLoading(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        hold();
+// The landscape's run with the jeep held high above its chunk 0, 430 m in, until chunk 1's loader is taken:
+// nothing is collected or touched on the way.
+class StreamedLandscape : public LevelTest {
+protected:
+    SimpleLevel* streamChunkOne(int landscape) {
+        progress().setActiveLevelID(landscape);
+        progress().setActiveVehicleID(Vehicle::VEHICLE_JEEP);
+        engine::Scene* scene = GameScene::scene();
+        EXPECT_EQ(scene->childrenCount(), 1u);
+        auto* run = dynamic_cast<SimpleLevel*>(scene->children().front());
+        if (!run || !run->getVehicle()) return nullptr;
+        director.runWithScene(scene);
+        frames(2);
+        jeep_ = run->getVehicle();
+        frame();
+        for (int wait = 0; wait < 500 && !run->isChunkLoading(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frame();
+        }
+        EXPECT_EQ(run->getChunkNumber(), 1);
+        EXPECT_TRUE(run->isChunkLoading());
+        return run;
+    }
+    void frame() {
+        const b2Vec2 p = jeep_->getBody()->GetPosition();
+        moveVehicle(*jeep_, 430.f - p.x, 200.f - p.y);
         frames(1);
     }
-    ASSERT_TRUE(forest->isChunkLoading());
+    Vehicle* jeep_ = nullptr;
+};
 
+// A forest chunk's ground is about a thousand edges, each a broadphase proxy. Entering the world whole, they
+// made the one frame (and the step after it) that cost most of a run; they come in a piece a frame instead.
+TEST_F(StreamedLandscape, TheGroundEntersTheBroadphaseAPieceAFrame) {
+    SimpleLevel* forest = streamChunkOne(0);
+    ASSERT_NE(forest, nullptr);
+    ASSERT_TRUE(forest->isChunkLoading());
+    const b2World& world = *forest->getWorld();
     int mostAdded = 0, framesAdding = 0, lastFrameAdding = 0, frame = 0;
     const int proxiesBefore = world.GetProxyCount();
     for (; frame < 2000 && forest->isChunkLoading(); ++frame) {
         const int before = world.GetProxyCount();
-        hold();
-        frames(1);
+        this->frame();
         const int added = world.GetProxyCount() - before;
         mostAdded = std::max(mostAdded, added);
         if (added > 0) {
@@ -255,6 +264,48 @@ TEST_F(Streaming, TheStreamedGroundEntersTheBroadphaseAPieceAFrame) {
     EXPECT_LE(mostAdded, SimpleLevel::kGroundPieceEdges) << "no frame takes more than a piece";
     EXPECT_GE(framesAdding, edges / SimpleLevel::kGroundPieceEdges);
     EXPECT_LT(lastFrameAdding, frame - 1) << "the ground is in before its drawing finishes the chunk";
+}
+
+// A city chunk's bridge is tens of joints. They come with the chunk's pickups, as evenly as those frames
+// allow, all of them before the first plank is dressed and without a frame of their own.
+TEST_F(StreamedLandscape, TheBridgeJointsComeWithThePickups) {
+    SimpleLevel* city = streamChunkOne(1);
+    ASSERT_NE(city, nullptr);
+    ASSERT_TRUE(city->isChunkLoading());
+    const b2World& world = *city->getWorld();
+    const b2dJson& loader = city->getLoader(1);
+    const int jointsBefore = world.GetJointCount();
+    auto planks = [city] {
+        int n = 0;
+        for (const engine::Node* child : city->getSpriteBatch()->children())
+            n += child->tag() == SimpleLevel::kBridgePlankTag;
+        return n;
+    };
+    const int planksBefore = planks();
+    int mostMade = 0, framesMaking = 0, firstPlankFrame = -1, lastJointFrame = -1, bodiesDoneFrame = -1;
+    for (int frame = 0; frame < 2000 && city->isChunkLoading(); ++frame) {
+        const int before = world.GetJointCount();
+        const bool bodiesDone = loader.isFrameLoadDone();
+        this->frame();
+        if (!bodiesDone && loader.isFrameLoadDone()) bodiesDoneFrame = frame;
+        const int made = world.GetJointCount() - before;
+        if (made > 0) {
+            mostMade = std::max(mostMade, made);
+            ++framesMaking;
+            lastJointFrame = frame;
+        }
+        if (firstPlankFrame < 0 && planks() > planksBefore) firstPlankFrame = frame;
+    }
+    ASSERT_FALSE(city->isChunkLoading());
+    const int joints = world.GetJointCount() - jointsBefore;
+    const int pickups = static_cast<int>(loader.coinBodies.size() + loader.timeAdderBodies.size()) +
+                        SimpleLevel::kStarsPerChunk;
+    ASSERT_GT(joints, 20);
+    EXPECT_EQ(loader.heldJointsLeft(), 0u);
+    EXPECT_LE(mostMade, (joints + pickups - 1) / pickups);
+    EXPECT_GE(framesMaking, joints / mostMade);
+    EXPECT_GE(lastJointFrame - bodiesDoneFrame, 0) << "no joint before the last body";
+    EXPECT_LT(lastJointFrame, firstPlankFrame) << "every plank is dressed on its joints";
 }
 
 // In lockstep the worker's chunk is taken on a fixed frame after its start, neither sooner when the

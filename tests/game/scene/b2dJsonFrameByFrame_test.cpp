@@ -189,6 +189,30 @@ TEST(b2dJsonFrameByFrame, ImagesComeOnePerCallAfterTheJoints) {
     EXPECT_EQ(world.GetGravity(), b2Vec2(0.f, 0.f));  // world members stay the world's own
 }
 
+TEST(b2dJsonFrameByFrame, HeldJointsWaitForTheCallerAndComeInOrder) {
+    // The scene's five joint entries: the gear first in the file, then a revolute, a prismatic and two
+    // that cannot be made.
+    b2World world(b2Vec2(0.f, 0.f));
+    b2dJson scene;
+    scene.addFromValueFrameByFrame(fixtureValue("editor_scene.json"), &world, 0);
+    scene.setJointsHeld(true);
+    int calls = 1;
+    while (!scene.loadFrameByFrame()) ++calls;
+    EXPECT_EQ(calls, 13) << "the bodies and images take the calls they always took";
+    EXPECT_EQ(world.GetJointCount(), 0);
+    EXPECT_EQ(scene.heldJointsLeft(), 5u);
+    EXPECT_EQ(scene.takeHeldScene(), nullptr) << "held while joints are left";
+
+    EXPECT_EQ(scene.addHeldJoints(1), 4u);
+    EXPECT_EQ(scene.getJoints().back(), scene.getJointByName("rear_pivot"));
+    EXPECT_EQ(scene.addHeldJoints(3), 1u);
+    EXPECT_EQ(world.GetJointCount(), 2);
+    EXPECT_EQ(scene.addHeldJoints(10), 0u);
+    EXPECT_EQ(scene.getJoints().back(), scene.getJointByName("wheels_gear"));
+    EXPECT_EQ(world.GetJointCount(), 3);
+    EXPECT_NE(scene.takeHeldScene(), nullptr);
+}
+
 TEST(b2dJsonFrameByFrame, FromAFileAndWhenThereIsNothingToLoad) {
     b2World world(b2Vec2(0.f, -10.f));
     b2dJson fromFile;
