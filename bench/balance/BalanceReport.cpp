@@ -699,8 +699,13 @@ int check(int jobs, const std::string& assets) {
         "car's 4wd line rises (human-like, forest, up to 15 km)",
         falls.empty() ? "no fall" : falls);
 
-    const double midCoins = medianCoins(
-        std::vector<RunResult>(results.begin() + long(midBegin), results.begin() + long(twiceBegin)));
+    const std::vector<RunResult> mid(results.begin() + long(midBegin), results.begin() + long(twiceBegin));
+    const double midCoins = medianCoins(mid);
+    // The runs stop at 10 km, which leaves the median as a full run's only while fewer than half come that far.
+    const long capped = std::count_if(mid.begin(), mid.end(), [](const RunResult& r) { return r.distance >= 10000; });
+    c.expect(2 * capped < long(mid.size()),
+             "economy: fewer than half the mid-career runs come 10 km (the median is a whole run)",
+             std::to_string(capped) + " of " + std::to_string(mid.size()));
     const long shopRuns = long(std::ceil(double(shopTotal()) / std::max(midCoins, 1.0)));
     c.expect(shopRuns >= 200 && shopRuns <= 2000,
              "economy: the whole shop takes several hundred mid-career runs (human-like, upgrades at 5, median coins)",
