@@ -153,14 +153,16 @@ bool UiLayer::init() {
 }
 
 // --- placement rules: a counter's near edge stays beside its icon while the text grows.
+// A counter is anchored at that edge, so its pulse grows away from the icon instead of over it; at rest
+// it covers exactly the place its centre rule gives.
 
 void UiLayer::placeRightOf(engine::Label* label, engine::Sprite* icon) {
-    label->setPosition(icon->position().x + halfWidth(icon) + halfWidth(label) * kCounterScale + fractionOfWidth(0.01),
-                       icon->position().y);
+    label->setAnchorPoint({0.f, 0.5f});
+    label->setPosition(icon->position().x + halfWidth(icon) + fractionOfWidth(0.01), icon->position().y);
 }
 
 void UiLayer::placeBonusTimeLabel() {
-    bonusTimeLabel_->setPosition(timeLabel_->position().x + halfWidth(timeLabel_.get()) * kCounterScale +
+    bonusTimeLabel_->setPosition(timeLabel_->position().x + 2.f * halfWidth(timeLabel_.get()) * kCounterScale +
                                      halfWidth(bonusTimeLabel_.get()) + fractionOfWidth(0.03),
                                  timeLabel_->position().y);
 }
@@ -171,9 +173,10 @@ void UiLayer::placeDistLabel() {
 }
 
 void UiLayer::placeMultiplierLabel() {
-    multiplierLabel_->setPosition(multiplierIcon_->position().x - halfWidth(multiplierIcon_.get()) -
-                                      halfWidth(multiplierLabel_.get()) * kCounterScale - fractionOfWidth(0.01) + 5.f,
-                                  multiplierIcon_->position().y);
+    multiplierLabel_->setAnchorPoint({1.f, 0.5f});
+    multiplierLabel_->setPosition(
+        multiplierIcon_->position().x - halfWidth(multiplierIcon_.get()) - fractionOfWidth(0.01) + 5.f,
+        multiplierIcon_->position().y);
 }
 
 void UiLayer::placeAirLabels() {

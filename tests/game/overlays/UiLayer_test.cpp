@@ -20,8 +20,8 @@ protected:
         if (hud) level->addChild(hud, 2);
         return hud;
     }
-    static float leftEdge(const engine::Node* n) { return n->position().x - n->contentSize().width / 2 * n->scaleX(); }
-    static float rightEdge(const engine::Node* n) { return n->position().x + n->contentSize().width / 2 * n->scaleX(); }
+    static float leftEdge(const engine::Node* n) { return n->boundingBox().minX(); }
+    static float rightEdge(const engine::Node* n) { return n->boundingBox().maxX(); }
 };
 
 TEST_F(UiLayerTest, ClockTextWrapsMinutesAtAnHour) {
@@ -63,6 +63,12 @@ TEST_F(UiLayerTest, CountersShowTotalsOwnedAndStayBesideTheirIcons) {
         EXPECT_NEAR(rightEdge(hud->getMultiplierLabel()), leftEdge(hud->getMultiplierIcon()) - gap + 5.f, 1e-3);
         EXPECT_EQ(hud->getCentreLabel()->string(), "x" + std::to_string(m));
     }
+    // At the top of a pulse the counters grow away from their icons, never over them.
+    hud->updateCoinLabel(123456);
+    hud->updateMultiplierLabel(265);
+    for (engine::Label* label : {hud->getCoinLabel(), hud->getMultiplierLabel()}) label->setScale(0.85f);
+    EXPECT_NEAR(leftEdge(hud->getCoinLabel()), rightEdge(hud->getCoinIcon()) + gap, 1e-3);
+    EXPECT_NEAR(rightEdge(hud->getMultiplierLabel()), leftEdge(hud->getMultiplierIcon()) - gap + 5.f, 1e-3);
     hud->updateDistLabel(1520);
     EXPECT_EQ(hud->getDistLabel()->string(), "1520m");
     EXPECT_FLOAT_EQ(hud->getDistLabel()->position().x, ScreenPoints::bm.x);
