@@ -316,6 +316,39 @@ std::string priceFalls(const std::vector<RunResult>& runs) {
     return falls;
 }
 
+// The check's ladder: each kind against every cheaper kind that is slower on the flat (bare, fresh). Clocks
+// are what ends a run, and a kind covers a gap between clocks by its speed, so a dearer kind cannot be held to
+// come further than a cheaper, faster one; those pairs are named, not failed. Kinds that run out of time on
+// the same stretch differ only by how far they coast, a few metres: within 1 % of the cheaper kind's reach
+// they count as level, further than that short as a fall. runs and flatSpeed: by vehicle id.
+struct LadderFalls {
+    std::string shorter;  // a dearer kind over 1 % short of a cheaper, slower one
+    std::string level;    // a dearer kind within 1 % of a cheaper, slower one (both short of the map end)
+    std::string faster;   // a dearer kind short of a cheaper, faster one
+    int further = 0, pairs = 0;
+};
+LadderFalls ladderFalls(const std::vector<RunResult>& runs, const std::vector<float>& flatSpeed) {
+    LadderFalls f;
+    const std::vector<int> ids = byPrice();
+    const int mapEnd = SimpleLevel::kDefaultMapLength;
+    for (size_t k = 1; k < ids.size(); ++k)
+        for (size_t j = 0; j < k; ++j) {
+            const int dear = ids[k], cheap = ids[j];
+            const int a = std::min(reach(runs[size_t(dear)]), mapEnd), b = std::min(reach(runs[size_t(cheap)]), mapEnd);
+            const bool slower = flatSpeed[size_t(cheap)] < flatSpeed[size_t(dear)];
+            f.pairs += slower;
+            if ((a == mapEnd && b == mapEnd) || a > b) {
+                f.further += slower && a > b;
+                continue;
+            }
+            std::string& into = !slower ? f.faster : a < b - b / 100 ? f.shorter : f.level;
+            into += std::string(into.empty() ? "" : ", ") + balance::vehicleName(dear) + " " +
+                    std::to_string(runs[size_t(dear)].distance) + " m, " + balance::vehicleName(cheap) + " " +
+                    std::to_string(runs[size_t(cheap)].distance) + " m";
+        }
+    return f;
+}
+
 // runs[set][vehicle id]
 void priceLadderTable(std::ostream& o, const std::vector<std::vector<RunResult>>& runs) {
     o << "\n### Dearer kinds, same upgrades: human-like driver on the forest, metres and end of run, cheapest "
@@ -779,14 +812,41 @@ int check(int jobs, const std::string& assets) {
                       [](const RunResult& a, const RunResult& b) { return reach(a) < reach(b); });
             seedOne = three[1];
         }
-    const std::string freshFalls = priceFalls(fresh), someFalls = priceFalls(some);
-    c.expect(
-        freshFalls.empty() && someFalls.empty(),
-        "distinct: a dearer kind comes as far or further (human-like, forest, every line at 0 and at 5, median of 3 "
-        "seeds)",
-        freshFalls.empty() && someFalls.empty() ? "both"
-                                                : (freshFalls.empty() ? "" : "at 0: " + freshFalls + " ") +
-                                                      (someFalls.empty() ? "" : "at 5: " + someFalls));
+    std::vector<float> flatSpeed;
+    for (const balance::Strengths& st : all) flatSpeed.push_back(st.topSpeed);
+    const LadderFalls freshFalls = ladderFalls(fresh, flatSpeed), someFalls = ladderFalls(some, flatSpeed);
+    std::string ladder;
+    for (const LadderFalls* f : {&freshFalls, &someFalls}) {
+        ladder += std::string(f == &freshFalls ? "at 0: " : "; at 5: ") + "further in " + std::to_string(f->further) +
+                  " of " + std::to_string(f->pairs) + " pairs";
+        if (!f->shorter.empty()) ladder += "; SHORT: " + f->shorter;
+        if (!f->level.empty()) ladder += "; level: " + f->level;
+        if (!f->faster.empty()) ladder += "; short of a cheaper kind faster on the flat: " + f->faster;
+    }
+    c.expect(freshFalls.shorter.empty() && someFalls.shorter.empty(),
+             "distinct: a dearer kind comes further than every cheaper kind slower on the flat, or level within 1 % "
+             "(human-like, forest, every line at 0 and at 5, median of 3 seeds)",
+             ladder);
+    // Economy on every path: a player who buys any kind and drives the forest on it, fresh or with every line
+    // at 5. A run that comes 6 km has kept its clock through the whole cycle and would pay a 30 km run.
+    std::string paths;
+    long fewest = -1;
+    for (int set = 0; set < 2; ++set)
+        for (int v = 0; v < balance::kVehicleCount; ++v) {
+            const RunResult& r = set == 0 ? fresh[size_t(v)] : some[size_t(v)];
+            const bool kept = reach(r) >= 6000;
+            const long n = kept ? 0 : long(std::ceil(double(shopTotal()) / std::max(r.coins, 1)));
+            if (fewest < 0 || n < fewest) fewest = n;
+            if (kept || n < 200)
+                paths += std::string(paths.empty() ? "" : ", ") + balance::vehicleName(v) + " at " +
+                         std::to_string(set * 5) + ": " +
+                         (kept ? metres(r) + ", keeps its clock"
+                               : std::to_string(r.coins) + " coins, " + std::to_string(n) + " runs");
+        }
+    c.expect(paths.empty(),
+             "economy: on every forest path (each kind at 0 and at 5, median of 3 seeds) the whole shop takes "
+             "several hundred runs",
+             paths.empty() ? "the fewest " + std::to_string(fewest) + " runs" : paths);
     std::printf("%d of the goals above failed\n", c.failed);
     return c.failed == 0 ? 0 : 1;
 }

@@ -293,10 +293,14 @@ def clock_allowed(course, local):
                 or local < 20 or local > CHUNK - 5)
 
 
-def place_clocks(courses, spacing):
+def place_clocks(courses, spacing, gaps=None):
     """Clocks along the whole cycle of five files, so that the gap from file 4's last clock to file 0's first
     is no wider than the rest. The spacing grows with difficulty; a clock that would lie off the road moves
-    to the nearest place on it, backwards if that keeps the gaps even, else forwards."""
+    to the nearest place on it, backwards if that keeps the gaps even, else forwards.
+
+    gaps, if given, are the wanted gaps one by one (the first from the start of file 0), and what is left of
+    the cycle after the last is the gap across the wrap: the widest, since the cycle repeats and a vehicle
+    that covers it keeps its clock for good."""
     lo, hi = spacing
     total = CHUNK * len(courses)
 
@@ -305,9 +309,14 @@ def place_clocks(courses, spacing):
         return clock_allowed(courses[n], x - CHUNK * int(x // CHUNK))
 
     xs = []
-    previous = lo * 0.75 - lo
+    previous = lo * 0.75 - lo if gaps is None else 0.0
     while True:
-        step = lo + (hi - lo) * (max(previous, 0.0) / total)
+        if gaps is None:
+            step = lo + (hi - lo) * (max(previous, 0.0) / total)
+        elif len(xs) < len(gaps):
+            step = gaps[len(xs)]
+        else:
+            break
         want = previous + step
         if want > total - 40:
             break

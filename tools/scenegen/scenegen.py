@@ -113,7 +113,7 @@ def chunk_scene(land, course, points, before, after):
 
 def build_landscape(land):
     courses = [Course(land, n) for n in range(len(land["joins"]))]
-    place_clocks(courses, land["clock_spacing"])
+    place_clocks(courses, land["clock_spacing"], land.get("clock_gaps"))
     for n, course in enumerate(courses):
         course.place_stars(20 * n)
         course.drop_coins_near([(x, y) for x, y in course.clocks] + [(x, y) for _, x, y in course.stars], 1.6)
