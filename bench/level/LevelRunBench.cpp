@@ -12,7 +12,9 @@
 //    the streaming item it handled (told from the level's state before and after it: the worker's start,
 //    the hand-off, a body, a piece of chain, the joints, a coin, clock, star or plank, the finishing
 //    frame, a frame of cleaning, a pickup taken by the car, other frames while a worker prepares, none),
-//    with the worst and p99 of each against the run's median, and the run's slowest frames by item;
+//    with the worst and p99 of each against the run's median, and the run's slowest frames by item; and the
+//    frames with no streaming item split by the car's state (in the air or on the ground): share, frame, step and the
+//    rest of the frame (median and p99), contacts in the world;
 //  - fly: the landscape flown over high above the ground at 2 m a frame (every chunk streams,
 //    completes and is cleaned on the way): resident memory at the start, after 5 km and at the end, and
 //    the bodies, fixtures and joints the world holds at the end.
@@ -257,6 +259,10 @@ int driveRun(int levelId, double km, const std::string& assets) {
     // Frame figures are CPU time of the main thread; the ratio to the step is of wall times, as Box2D's
     // own step timer is.
     std::vector<double> frame, ratio, completing, finishing, cleaning, km5, kmLast;
+    // Frames with no streaming item, by the car's state after the frame's steps (the air sensor's, as the pedals see
+    // it): rolling on the ground keeps many contacts with the ground chain alive, flight almost none.
+    // rest: the frame's wall time but its steps.
+    std::array<std::vector<double>, 2> frameBy, stepBy, restBy, contactsBy;  // [0] in the air, [1] on the ground
     double rss5 = 0.0, wall = 0.0, cpu = 0.0;
     const long frameLimit = static_cast<long>(km * 1000.0 / 5.0 * 60.0);  // 5 m/s on average at least
     long frames = 0;
@@ -289,6 +295,13 @@ int driveRun(int levelId, double km, const std::string& assets) {
             slowest.pop_back();
         }
         if (step > 0.0) ratio.push_back(wallUs / step);
+        if (item == kNone) {
+            const size_t grounded = car.getInAir() ? 0 : 1;
+            frameBy[grounded].push_back(us);
+            stepBy[grounded].push_back(step);
+            restBy[grounded].push_back(wallUs - step);
+            contactsBy[grounded].push_back(static_cast<double>(level->getWorld()->GetContactCount()));
+        }
         if (loading) (level->isChunkLoading() ? completing : finishing).push_back(us);
         if (level->getChunkNumber() == chunkBefore && !cleanedBefore && chunkBehindCleaned(*level))
             cleaning.push_back(us);
@@ -312,6 +325,19 @@ int driveRun(int levelId, double km, const std::string& assets) {
         percentile(kmLast, 0.5) / std::max(percentile(km5, 0.5), 1e-3),
         static_cast<double>(frames) * kFrame / (wall / 1e6), static_cast<double>(frames) * kFrame / (cpu / 1e6), rss5,
         residentMegabytes(), level->getWorld()->GetBodyCount());
+    std::printf("by_state ground_share=%.3f",
+                static_cast<double>(frameBy[1].size()) /
+                    static_cast<double>(std::max<size_t>(frameBy[0].size() + frameBy[1].size(), 1)));
+    for (size_t g = 0; g < 2; ++g) {
+        const char* name = g ? "ground" : "air";
+        std::printf(
+            " %s_median_us=%.2f %s_p99_us=%.2f %s_step_median_us=%.2f %s_step_p99_us=%.2f %s_rest_median_us=%.2f "
+            "%s_rest_p99_us=%.2f %s_contacts=%.1f",
+            name, percentile(frameBy[g], 0.5), name, percentile(frameBy[g], 0.99), name, percentile(stepBy[g], 0.5),
+            name, percentile(stepBy[g], 0.99), name, percentile(restBy[g], 0.5), name, percentile(restBy[g], 0.99),
+            name, percentile(contactsBy[g], 0.5));
+    }
+    std::printf("\n");
     // Per item: the worst frame, its multiple of the median, how many frames; then the slowest frames.
     std::printf("items");
     for (size_t i = 0; i < byItem.size(); ++i)
@@ -479,6 +505,11 @@ int main(int argc, char** argv) {
                 "rss5_mb",
                 "rss_end_mb",
                 "bodies_end"});
+        report("frames by the car's state", drives,
+               {"ground_share", "air_median_us", "air_p99_us", "air_step_median_us", "air_step_p99_us",
+                "air_rest_median_us", "air_rest_p99_us", "air_contacts", "ground_median_us", "ground_p99_us",
+                "ground_step_median_us", "ground_step_p99_us", "ground_rest_median_us", "ground_rest_p99_us",
+                "ground_contacts"});
         std::vector<std::string> itemKeys;
         for (const char* item : kItems)
             for (const char* figure : {"_worst_us", "_worst_x", "_p99_x", "_frames"})
