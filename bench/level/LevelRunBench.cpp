@@ -285,7 +285,8 @@ int driveRun(int levelId, double km, const std::string& assets) {
         wall += wallUs;
         cpu += us;
         frame.push_back(us);
-        const double step = static_cast<double>(level->getWorld()->GetProfile().step) * 1000.0;
+        // Every step of the frame (two solves a 1/60 s step): the world's profile holds only the latest one.
+        const double step = static_cast<double>(level->getLastUpdateStepMillis()) * 1000.0;
         const Item item = itemOf(before, StreamState::of(*level));
         byItem[item].push_back(us);
         slowest.push_back({us, item});

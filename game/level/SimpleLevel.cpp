@@ -178,8 +178,10 @@ void SimpleLevel::stepOnce() {
 }
 
 void SimpleLevel::solveStep() {
-    for (int k = 0; k < kSolvesPerStep; ++k)
+    for (int k = 0; k < kSolvesPerStep; ++k) {
         world_->Step(kStep / float(kSolvesPerStep), kVelocityIterations, kPositionIterations);
+        lastUpdateStepMillis_ += world_->GetProfile().step;
+    }
 }
 
 void SimpleLevel::enableDebugDrawing() {
@@ -263,6 +265,7 @@ void SimpleLevel::creditRun() {
 // --- the loop
 
 void SimpleLevel::update(float dt) {
+    lastUpdateStepMillis_ = 0.f;
     if (gameManager_->getWasInBG()) {
         pause();
         return;

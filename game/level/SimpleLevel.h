@@ -131,6 +131,9 @@ public:
     int getJumpCounter() const { return jumpCounter_; }
     int getMapLength() const { return mapLength_; }
     float getStepAccumulator() const { return stepAccumulator_; }
+    // Box2D's own timer summed over every world step of the last update: its profile holds only the
+    // latest step, and an update makes kSolvesPerStep of them per 1/60 s.
+    float getLastUpdateStepMillis() const { return lastUpdateStepMillis_; }
     int getChunkNumber() const { return chunkNumber_; }
     bool isChunkLoading() const { return chunkLoading_; }
     // The chunk behind is being cleaned away over frames (its loader's chunkCleaned is set at the end).
@@ -261,6 +264,7 @@ private:
     std::unique_ptr<AchievementListener> achievementListener_;
     AchievementLayer* achievementToasts_ = nullptr;
     float stepAccumulator_ = 0.f;
+    float lastUpdateStepMillis_ = 0.f;
     std::string starState_;
     int nextStarNumber_ = kStarsPerChunk;
     size_t coinPlaceIndex_ = 0;
