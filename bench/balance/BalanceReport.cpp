@@ -57,7 +57,7 @@ RunSetup setupOf(int landscape, int vehicle, int level, BotKind bot, uint32_t se
 std::string encode(const RunResult& r) {
     std::ostringstream o;
     o << int(r.end) << ' ' << r.distance << ' ' << r.coins << ' ' << r.seconds << ' ' << r.topSpeed << ' ' << r.clocks
-      << ' ' << r.airShareLast40 << ' ' << r.wheelieBonus;
+      << ' ' << r.airShareLast40 << ' ' << r.wheelieBonus << ' ' << r.metresLast40;
     return o.str();
 }
 
@@ -65,7 +65,8 @@ RunResult decode(const std::string& line) {
     std::istringstream in(line);
     RunResult r;
     int end = int(RunEnd::NoRun);
-    in >> end >> r.distance >> r.coins >> r.seconds >> r.topSpeed >> r.clocks >> r.airShareLast40 >> r.wheelieBonus;
+    in >> end >> r.distance >> r.coins >> r.seconds >> r.topSpeed >> r.clocks >> r.airShareLast40 >> r.wheelieBonus >>
+        r.metresLast40;
     r.end = RunEnd(end);
     return r;
 }
@@ -665,6 +666,14 @@ int check(int jobs, const std::string& assets) {
                 r.untilMetres = 6000;
                 setups.push_back(r);
             }
+    // Economy on every path: each kind fresh on the city, the first landscape a beginner buys (at 5 it is a
+    // mid-career run). A run that comes 6 km has kept its clock through the whole cycle.
+    const size_t cityBegin = setups.size();
+    for (int v = 0; v < balance::kVehicleCount; ++v) {
+        RunSetup r = setupOf(1, v, 0, BotKind::HumanLike);
+        r.untilMetres = 6000;
+        setups.push_back(r);
+    }
     const std::vector<RunResult> results = runAll(setups, jobs, assets);
 
     std::string flips;
@@ -699,19 +708,28 @@ int check(int jobs, const std::string& assets) {
     c.expect(flier.clocks >= 20, "planet: a maxed jeep takes the clocks it flies over",
              std::to_string(flier.clocks) + " clocks in " + metres(flier));
 
-    std::string stuck;
+    // A stretch is passable when a run drives over it: the cycle of five chunks repeats, so a run past its end
+    // has passed every stretch there is. Where a run ends by the clock says how fast it was; where it ended
+    // standing still (under 20 m in its last 40 s) is named, since that is where the road stopped it.
+    std::string stuck, passes;
     for (int l = 0; l < balance::kLandscapeCount; ++l) {
         const RunResult& a = results[passableBegin + size_t(2 * l)];
         const RunResult& b = results[passableBegin + size_t(2 * l + 1)];
-        if (a.end != RunEnd::MapEnd && b.end != RunEnd::MapEnd) {
-            const int farthest = std::max(a.distance, b.distance);
+        const int farthest = std::max(a.distance, b.distance);
+        const int cycle = 5 * 1000 + 300;  // every file and the seam after the last
+        passes += std::string(l ? ", " : "") + balance::landscapeName(l);
+        for (const RunResult* r : {&a, &b}) {
+            passes += std::string(r == &a ? " monster " : " / super ") + metres(*r);
+            if (r->end == RunEnd::TimeUp && r->metresLast40 < 20) passes += " (stood)";
+        }
+        if (a.end != RunEnd::MapEnd && b.end != RunEnd::MapEnd && farthest < cycle)
             stuck += std::string(stuck.empty() ? "" : ", ") + balance::landscapeName(l) + " stops everyone by " +
                      std::to_string(farthest) + " m (chunk " + std::to_string((farthest / 1000) % 5) + ")";
-        }
     }
     c.expect(stuck.empty(),
-             "passable: on every landscape a fully upgraded monster truck or super car reaches the map end",
-             stuck.empty() ? "every landscape" : stuck);
+             "passable: on every landscape a fully upgraded monster truck or super car (autopilot) drives past the "
+             "whole cycle of five chunks",
+             stuck.empty() ? passes : stuck);
 
     const std::string first = encode(results[twiceBegin]), second = encode(results[twiceBegin + 1]);
     c.expect(first == second && results[twiceBegin].end != RunEnd::NoRun, "deterministic: the same run twice",
@@ -827,24 +845,28 @@ int check(int jobs, const std::string& assets) {
              "distinct: a dearer kind comes further than every cheaper kind slower on the flat, or level within 1 % "
              "(human-like, forest, every line at 0 and at 5, median of 3 seeds)",
              ladder);
-    // Economy on every path: a player who buys any kind and drives the forest on it, fresh or with every line
-    // at 5. A run that comes 6 km has kept its clock through the whole cycle and would pay a 30 km run.
+    // Economy on every path: a player who buys any kind and drives the forest (median of 3 seeds) or the city
+    // on it, fresh or with every line at 5. A run that comes 6 km has kept its clock through the whole cycle
+    // and would pay a 30 km run.
     std::string paths;
     long fewest = -1;
-    for (int set = 0; set < 2; ++set)
-        for (int v = 0; v < balance::kVehicleCount; ++v) {
-            const RunResult& r = set == 0 ? fresh[size_t(v)] : some[size_t(v)];
-            const bool kept = reach(r) >= 6000;
-            const long n = kept ? 0 : long(std::ceil(double(shopTotal()) / std::max(r.coins, 1)));
-            if (fewest < 0 || n < fewest) fewest = n;
-            if (kept || n < 200)
-                paths += std::string(paths.empty() ? "" : ", ") + balance::vehicleName(v) + " at " +
-                         std::to_string(set * 5) + ": " +
-                         (kept ? metres(r) + ", keeps its clock"
-                               : std::to_string(r.coins) + " coins, " + std::to_string(n) + " runs");
-        }
+    for (int l = 0; l < 2; ++l)
+        for (int set = 0; set < 2; ++set)
+            for (int v = 0; v < balance::kVehicleCount; ++v) {
+                const RunResult& r = l == 0 ? (set == 0 ? fresh[size_t(v)] : some[size_t(v)])
+                                            : results[set == 0 ? cityBegin + size_t(v)
+                                                               : midBegin + size_t(v * balance::kLandscapeCount + 1)];
+                const bool kept = reach(r) >= 6000;
+                const long n = kept ? 0 : long(std::ceil(double(shopTotal()) / std::max(r.coins, 1)));
+                if (fewest < 0 || n < fewest) fewest = n;
+                if (kept || n < 200)
+                    paths += std::string(paths.empty() ? "" : ", ") + balance::vehicleName(v) + " at " +
+                             std::to_string(set * 5) + " on the " + balance::landscapeName(l) + ": " +
+                             (kept ? metres(r) + ", keeps its clock"
+                                   : std::to_string(r.coins) + " coins, " + std::to_string(n) + " runs");
+            }
     c.expect(paths.empty(),
-             "economy: on every forest path (each kind at 0 and at 5, median of 3 seeds) the whole shop takes "
+             "economy: on every path on the forest and the city (each kind at 0 and at 5) the whole shop takes "
              "several hundred runs",
              paths.empty() ? "the fewest " + std::to_string(fewest) + " runs" : paths);
     std::printf("%d of the goals above failed\n", c.failed);

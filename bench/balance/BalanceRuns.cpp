@@ -151,6 +151,7 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
     Vehicle& vehicle = *level->getVehicle();
     const long maxFrames = long(setup.maxSeconds * 60.0);
     std::deque<bool> airborne;  // both wheels off the ground, the last 40 s
+    std::deque<int> metres;     // the distance of each frame, the last 40 s
     int lastTime = level->getTimeLeft();
     int lastBonus = 0;
     int framesOnWheels = 0;
@@ -174,6 +175,8 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
         result.topSpeed = std::max(result.topSpeed, after.linearVelocity.x);
         airborne.push_back(!after.rearWheelOnGround && !after.frontWheelOnGround);
         if (airborne.size() > 40 * 60) airborne.pop_front();
+        metres.push_back(level->getDistance());
+        if (metres.size() > 40 * 60) metres.pop_front();
         if (level->getTimeLeft() > lastTime) ++result.clocks;
         lastTime = level->getTimeLeft();
         // A wheel down for a quarter of a second is no landing: the vehicle is on the road (a wheelie).
@@ -187,6 +190,7 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
     result.coins = level->getRunCoins();
     if (!airborne.empty())
         result.airShareLast40 = double(std::count(airborne.begin(), airborne.end(), true)) / double(airborne.size());
+    if (!metres.empty()) result.metresLast40 = metres.back() - metres.front();
     if (atMapEnd()) result.end = RunEnd::MapEnd;
     else if (farEnough()) result.end = RunEnd::Limit;
     else if (!level->isFinished()) result.end = RunEnd::Limit;

@@ -46,6 +46,7 @@ struct RunResult {
     double airShareLast40 = 0.0;  // share of the last 40 s with both wheels off the ground
     int wheelieBonus = 0;         // jump bonus paid while a wheel had been on the ground for 0.25 s (a wheelie)
     int firstFlipMetres = -1;     // where a crash happened within the run (-1: none)
+    int metresLast40 = 0;         // how far it came in its last 40 s (a vehicle that stood: about 0)
 };
 
 // One process-wide headless game. Each run gets a fresh in-memory store holding only the given upgrades.
