@@ -83,9 +83,10 @@ std::vector<RunResult> runAll(const std::vector<RunSetup>& setups, int jobs, con
         for (size_t i = size_t(k); i < setups.size(); i += size_t(jobs)) {
             const RunSetup& s = setups[i];
             char one[128];
-            std::snprintf(one, sizeof one, "%s%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d", runList.empty() ? "" : "/", i,
+            std::snprintf(one, sizeof one, "%s%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d,%d", runList.empty() ? "" : "/", i,
                           s.landscape, s.vehicle, s.upgrades.engine, s.upgrades.suspension, s.upgrades.tires,
-                          s.upgrades.awd, int(s.driver.kind), s.driver.seed, int(s.maxSeconds), s.untilMetres);
+                          s.upgrades.awd, int(s.driver.kind), s.driver.seed, int(s.maxSeconds), s.untilMetres,
+                          int(s.clockStopped));
             runList += one;
         }
         const std::string command = "'" + self + "' --runs " + runList + " '" + assets + "'";
@@ -115,11 +116,12 @@ int runWorker(const std::string& runList, const std::string& assets) {
         size_t i = 0;
         int bot = 0;
         RunSetup s;
-        int seconds = 0;
-        std::sscanf(run.c_str(), "%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d", &i, &s.landscape, &s.vehicle, &s.upgrades.engine,
-                    &s.upgrades.suspension, &s.upgrades.tires, &s.upgrades.awd, &bot, &s.driver.seed, &seconds,
-                    &s.untilMetres);
+        int seconds = 0, clockStopped = 0;
+        std::sscanf(run.c_str(), "%zu,%d,%d,%d,%d,%d,%d,%d,%u,%d,%d,%d", &i, &s.landscape, &s.vehicle,
+                    &s.upgrades.engine, &s.upgrades.suspension, &s.upgrades.tires, &s.upgrades.awd, &bot,
+                    &s.driver.seed, &seconds, &s.untilMetres, &clockStopped);
         s.maxSeconds = seconds;
+        s.clockStopped = clockStopped != 0;
         s.driver.kind = BotKind(bot);
         std::printf("%zu %s\n", i, encode(game.drive(s)).c_str());
     }
@@ -613,7 +615,12 @@ int check(int jobs, const std::string& assets) {
     // Passable: the best bot with the strongest kinds, fully upgraded, on every landscape.
     const size_t passableBegin = setups.size();
     for (int l = 0; l < balance::kLandscapeCount; ++l)
-        for (int v : {2, 7}) setups.push_back(setupOf(l, v, 15, BotKind::Autopilot));
+        for (int v : {2, 7}) {
+            // The clock stopped: the road, not the time, decides where a run ends.
+            RunSetup r = setupOf(l, v, 15, BotKind::Autopilot);
+            r.clockStopped = true;
+            setups.push_back(r);
+        }
     // Economy: the mid-career runs the whole shop is counted in.
     const size_t midBegin = setups.size();
     for (int v = 0; v < balance::kVehicleCount; ++v)
@@ -708,27 +715,28 @@ int check(int jobs, const std::string& assets) {
     c.expect(flier.clocks >= 20, "planet: a maxed jeep takes the clocks it flies over",
              std::to_string(flier.clocks) + " clocks in " + metres(flier));
 
-    // A stretch is passable when a run drives over it: the cycle of five chunks repeats, so a run past its end
-    // has passed every stretch there is. Where a run ends by the clock says how fast it was; where it ended
-    // standing still (under 20 m in its last 40 s) is named, since that is where the road stopped it.
+    // A stretch nobody passes stops both runs (the clock stopped) short of the map end: named with where each
+    // ended, and whether it stood (under 20 m in its last 40 s) or crashed.
     std::string stuck, passes;
     for (int l = 0; l < balance::kLandscapeCount; ++l) {
         const RunResult& a = results[passableBegin + size_t(2 * l)];
         const RunResult& b = results[passableBegin + size_t(2 * l + 1)];
-        const int farthest = std::max(a.distance, b.distance);
-        const int cycle = 5 * 1000 + 300;  // every file and the seam after the last
-        passes += std::string(l ? ", " : "") + balance::landscapeName(l);
+        std::string both;
         for (const RunResult* r : {&a, &b}) {
-            passes += std::string(r == &a ? " monster " : " / super ") + metres(*r);
-            if (r->end == RunEnd::TimeUp && r->metresLast40 < 20) passes += " (stood)";
+            both += std::string(r == &a ? " monster " : " / super ") + std::to_string(r->distance) + " m";
+            if (r->end == RunEnd::Crash) both += " crash";
+            else if (r->end != RunEnd::MapEnd && r->metresLast40 < 20) both += " stood";
         }
-        if (a.end != RunEnd::MapEnd && b.end != RunEnd::MapEnd && farthest < cycle)
+        passes += std::string(l ? ", " : "") + balance::landscapeName(l) + both;
+        if (a.end != RunEnd::MapEnd && b.end != RunEnd::MapEnd) {
+            const int farthest = std::max(a.distance, b.distance);
             stuck += std::string(stuck.empty() ? "" : ", ") + balance::landscapeName(l) + " stops everyone by " +
-                     std::to_string(farthest) + " m (chunk " + std::to_string((farthest / 1000) % 5) + ")";
+                     std::to_string(farthest) + " m (chunk " + std::to_string((farthest / 1000) % 5) + "):" + both;
+        }
     }
     c.expect(stuck.empty(),
-             "passable: on every landscape a fully upgraded monster truck or super car (autopilot) drives past the "
-             "whole cycle of five chunks",
+             "passable: on every landscape a fully upgraded monster truck or super car (autopilot, the clock stopped) "
+             "reaches the map end",
              stuck.empty() ? passes : stuck);
 
     const std::string first = encode(results[twiceBegin]), second = encode(results[twiceBegin + 1]);

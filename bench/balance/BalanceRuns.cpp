@@ -161,6 +161,8 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
     auto atMapEnd = [level] { return level->getMapLength() > 0 && level->getDistance() >= level->getMapLength(); };
     auto farEnough = [&] { return setup.untilMetres > 0 && level->getDistance() >= setup.untilMetres; };
     for (; frame < maxFrames && !level->isFinished() && !atMapEnd() && !farEnough(); ++frame) {
+        // The clock's timer is scheduled as the level enters, on the first frames.
+        if (setup.clockStopped && frame == 2) level->unschedule("updateTime");
         const VehicleState s = vehicle.state();
         const host::AutopilotPedal pedal = bot.drive(reading(s));
         vehicle.setAccelerate(pedal == host::AutopilotPedal::Accelerate);

@@ -31,6 +31,7 @@ struct RunSetup {
     host::BotChoice driver;
     double maxSeconds = 1800.0;  // game seconds; a run still going then ends as "limit"
     int untilMetres = 0;         // > 0: a run that comes this far ends there as "limit"
+    bool clockStopped = false;   // the clock does not count down: only the road or a crash ends the run
     // A fresh store holding only the upgrades; else the store the runs before left (a player's career:
     // coins and achievements carry over, the upgrades are not touched).
     bool freshStore = true;
