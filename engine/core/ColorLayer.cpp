@@ -31,6 +31,13 @@ bool ColorLayer::initWithColor(Color4B color, float width, float height) {
 void ColorLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Size size = contentSize();
     if (size.width <= 0.f || size.height <= 0.f) return;
+    DrawCommand command;
+    command.blend = BlendFunc::premultiplied();
+    if (!renderer.keepsVertices()) {
+        command.countedVertices = 6;
+        renderer.submit(std::move(command));
+        return;
+    }
     const Color4B color = premultipliedColour(Color4B(displayedColor(), displayedOpacity()));
     auto corner = [&](float x, float y) {
         Vec2 p = nodeToWorld.apply({x, y});
@@ -42,8 +49,6 @@ void ColorLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     };
     const Vertex bl = corner(0.f, 0.f), br = corner(size.width, 0.f), tl = corner(0.f, size.height),
                  tr = corner(size.width, size.height);
-    DrawCommand command;
-    command.blend = BlendFunc::premultiplied();
     command.vertices = {bl, br, tl, tl, br, tr};
     renderer.submit(std::move(command));
 }

@@ -122,6 +122,9 @@ public:
     // the others; draw() emits the node's own commands (nothing by default).
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    // True for a node whose own drawing takes in its children's pictures (a sprite batch): those children
+    // never draw themselves.
+    virtual bool drawsChildrenItself() const { return false; }
 
     // --- scheduler. Callbacks run only while the node is running and not paused.
     // update(dt) every frame once scheduleUpdate() is called; lower priorities run first.

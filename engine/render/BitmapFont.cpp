@@ -53,7 +53,30 @@ BitmapFont* BitmapFont::create(BitmapFontData data, std::vector<Texture*> pages,
     font->data_ = std::move(data);
     for (Texture* t : pages) font->pages_.emplace_back(t);
     font->scale_ = pages.front()->contentScale();
+    font->indexAscii();
     return static_cast<BitmapFont*>(font->autorelease());
+}
+
+void BitmapFont::indexAscii() {
+    for (const auto& [id, glyph] : data_.glyphs)
+        if (id < kAscii) asciiGlyphs_[id] = &glyph;
+    for (const auto& [pair, amount] : data_.kernings) {
+        const uint64_t first = pair >> 32, second = pair & 0xffffffffu;
+        if (first >= kAscii || second >= kAscii) continue;
+        if (asciiKerning_.empty()) asciiKerning_.assign(kAscii * kAscii, 0.f);
+        asciiKerning_[first * kAscii + second] = amount;
+    }
+}
+
+const BitmapFontGlyph* BitmapFont::glyphOf(char32_t c) const {
+    if (c < kAscii) return asciiGlyphs_[c];
+    auto it = data_.glyphs.find(uint32_t(c));
+    return it == data_.glyphs.end() ? nullptr : &it->second;
+}
+
+float BitmapFont::kerningOf(char32_t first, char32_t second) const {
+    if (first < kAscii && second < kAscii) return asciiKerning_.empty() ? 0.f : asciiKerning_[first * kAscii + second];
+    return data_.kerning(first, second);
 }
 
 BitmapFont* BitmapFont::load(const std::string& fntName, std::string* error) {
@@ -159,10 +182,6 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
     const float lineHeightPt = data_.lineHeight / s;
     const float wrapWidth = lineWidth > 0.f ? lineWidth : 0.f;
 
-    auto glyphOf = [&](char32_t c) -> const BitmapFontGlyph* {
-        auto it = data_.glyphs.find(uint32_t(c));
-        return it == data_.glyphs.end() ? nullptr : &it->second;
-    };
     auto advanceOf = [&](char32_t c) {
         if (const auto* g = glyphOf(c)) return g->xAdvance / s;
         // A font without a space glyph still separates words.
@@ -177,7 +196,7 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
         float width() const { return std::max(x, right); }
     };
     auto advance = [&](Pen p, char32_t c) {
-        if (p.prev) p.x += data_.kerning(p.prev, c) / s;
+        if (p.prev) p.x += kerningOf(p.prev, c) / s;
         if (const auto* g = glyphOf(c); g && g->rect.size.width > 0.f)
             p.right = std::max(p.right, p.x + (g->xOffset + g->rect.size.width) / s);
         p.x += advanceOf(c);
@@ -192,7 +211,9 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
     auto trimRight = [](std::u32string& line) {
         while (!line.empty() && line.back() == U' ') line.pop_back();
     };
-    std::vector<std::u32string> lines;
+    // Without wrapping a line is a stretch of the text as it stands; wrapped lines are built word by word.
+    std::vector<std::u32string> wrapped;
+    std::vector<std::u32string_view> lines;
     const std::u32string_view all(text);
     size_t start = 0;
     while (true) {
@@ -216,7 +237,7 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
                     pen = candidate;
                 } else if (Pen alone = extend(Pen{}, word); !current.empty() && alone.width() <= wrapWidth) {
                     trimRight(current);
-                    lines.push_back(std::move(current));
+                    wrapped.push_back(std::move(current));
                     current.assign(word);
                     pen = alone;
                 } else {
@@ -224,7 +245,7 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
                     // counters and names read whole, never split between letters.
                     if (!current.empty()) {
                         trimRight(current);
-                        lines.push_back(std::move(current));
+                        wrapped.push_back(std::move(current));
                     }
                     current.assign(word);
                     pen = alone;
@@ -232,16 +253,19 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
                 i = wordEnd + 1;
             }
             trimRight(current);
-            lines.push_back(std::move(current));
+            wrapped.push_back(std::move(current));
         }
         if (nl == std::u32string_view::npos) break;
         start = nl + 1;
     }
+    if (wrapWidth > 0.f) lines.assign(wrapped.begin(), wrapped.end());
 
     TextLayout out;
     out.lines = lines.size();
     float widest = 0.f;
     std::vector<float> widths;
+    widths.reserve(lines.size());
+    out.glyphs.reserve(text.size());
     for (const auto& line : lines) {
         widths.push_back(measure(line));
         widest = std::max(widest, widths.back());
@@ -255,7 +279,7 @@ TextLayout BitmapFont::layout(std::string_view utf8, float lineWidth, TextAlignm
         const float top = out.size.height - lineHeightPt * float(li);
         char32_t prev = 0;
         for (char32_t c : lines[li]) {
-            if (prev) x += data_.kerning(prev, c) / s;
+            if (prev) x += kerningOf(prev, c) / s;
             if (const auto* g = glyphOf(c); g && g->rect.size.width > 0.f && g->rect.size.height > 0.f) {
                 float w = g->rect.size.width / s, h = g->rect.size.height / s;
                 out.glyphs.push_back({g, Rect(x + g->xOffset / s, top - g->yOffset / s - h, w, h)});

@@ -3,6 +3,7 @@
 // string into glyph quads (line width with word wrap, left/centre/right alignment). Metrics are in the
 // font's pixels; layout works in points (pixels / the pages' content scale).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,7 +85,16 @@ public:
 
 private:
     BitmapFont() = default;
+    void indexAscii();
+    const BitmapFontGlyph* glyphOf(char32_t c) const;
+    float kerningOf(char32_t first, char32_t second) const;
+
     BitmapFontData data_;
+    // The ASCII range looked up once: a label laid out again each frame (a counter) asks for every glyph
+    // and every pair several times. Empty kerning when no ASCII pair kerns.
+    static constexpr uint32_t kAscii = 128;
+    std::array<const BitmapFontGlyph*, kAscii> asciiGlyphs_{};
+    std::vector<float> asciiKerning_;
     std::vector<RefPtr<Texture>> pages_;
     float scale_ = 1.f;
 };

@@ -42,11 +42,25 @@ void Label::setAlignment(TextAlignment alignment) {
 
 void Label::relayout() {
     layout_ = font_->layout(text_, lineWidth_, alignment_);
+    glyphsOnPage_.assign(font_->pageCount(), 0);
+    for (const PlacedGlyph& placed : layout_.glyphs)
+        if (size_t(placed.glyph->page) < glyphsOnPage_.size()) ++glyphsOnPage_[size_t(placed.glyph->page)];
     setContentSize(layout_.size);
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (layout_.glyphs.empty()) return;
+    if (!renderer.keepsVertices()) {
+        for (size_t page = 0; page < glyphsOnPage_.size(); ++page) {
+            if (glyphsOnPage_[page] == 0) continue;
+            DrawCommand command;
+            command.texture = font_->page(int(page));
+            command.blend = blend_.forPremultipliedColour();
+            command.countedVertices = glyphsOnPage_[page] * 6;
+            renderer.submit(std::move(command));
+        }
+        return;
+    }
     const Color4B color = premultipliedColour(Color4B(displayedColor(), displayedOpacity()));
     // Usually one page; glyphs are grouped per page so that each page is one draw.
     for (size_t page = 0; page < font_->pageCount(); ++page) {
@@ -55,12 +69,6 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         DrawCommand command;
         command.texture = texture;
         command.blend = blend_.forPremultipliedColour();
-        if (!renderer.keepsVertices()) {
-            for (const PlacedGlyph& placed : layout_.glyphs)
-                if (size_t(placed.glyph->page) == page) command.countedVertices += 6;
-            if (command.countedVertices != 0) renderer.submit(std::move(command));
-            continue;
-        }
         for (const PlacedGlyph& placed : layout_.glyphs) {
             if (size_t(placed.glyph->page) != page) continue;
             const Rect& q = placed.quad;

@@ -4,6 +4,7 @@
 // draw per font page that the text uses. Anchored at its centre.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/Renderer.h"
@@ -45,6 +46,8 @@ private:
     float lineWidth_ = 0.f;
     TextAlignment alignment_ = TextAlignment::Left;
     TextLayout layout_;
+    // Glyphs of the layout on each font page: all a renderer that keeps no vertices needs to know.
+    std::vector<size_t> glyphsOnPage_;
     BlendFunc blend_ = BlendFunc::premultiplied();
 };
 

@@ -125,7 +125,7 @@ size_t Sprite::quadVertexCount() const {
 BlendFunc Sprite::blendFunc() const { return blendSet_ ? blend_ : Texture::defaultBlend(); }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (!frame_ || dynamic_cast<SpriteBatch*>(parent())) return;  // a batch draws its sprites itself
+    if (!frame_ || (parent() && parent()->drawsChildrenItself())) return;  // a batch draws its sprites itself
     DrawCommand command;
     command.texture = texture();
     command.blend = blendFunc().forPremultipliedColour();

@@ -31,6 +31,7 @@ public:
     void addChild(Node* child, int z, int tag) override;
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    bool drawsChildrenItself() const override { return true; }
 
 protected:
     friend struct engine::Creation;

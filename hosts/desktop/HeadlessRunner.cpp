@@ -81,14 +81,18 @@ int runHeadless(const HostOptions& options, std::vector<ScriptCommand> script) {
         auto save = [&](const std::string& path, std::string& why) {
             return engine::Screenshot::save(*gles, path, &why);
         };
-        // The thread's CPU clock is a system call: read only when the figures are asked for.
+        // The thread's CPU clock is a system call, dearer than a quiet frame's own bookkeeping: read only
+        // when the figures are asked for, and once a frame. A frame's figure runs from one reading to the
+        // next, so it covers the whole turn of the loop (the script and the end-of-frame work included).
         auto cpuNow = [&] { return options.stats ? FrameStats::threadCpuMilliseconds() : 0.0; };
+        double cpuMark = cpuNow();
         while (session.beginFrame()) {
-            const double cpu0 = cpuNow();
             // A frame without a context (a failed remake) is never reached: the script stops first.
             if (gl) gl->bindFramebuffer();
             session.host().frame(dt);  // the GLES renderer flushes each frame it draws
-            const double cpu = cpuNow() - cpu0;
+            const double cpuNext = cpuNow();
+            const double cpu = cpuNext - cpuMark;
+            cpuMark = cpuNext;
             const size_t draws = drawnWithGl ? gles->drawCalls() : null.drawCalls();
             if (!session.endFrame(dt, cpu, draws, save)) break;
         }
