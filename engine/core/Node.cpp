@@ -87,6 +87,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, z);
+    noteDrawingChanged();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -103,6 +104,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;  // removed again from inside its own onExit
     children_.erase(it);
     child->parent_ = nullptr;
+    noteDrawingChanged();
     child->release();
 }
 
@@ -208,6 +210,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+void Node::noteDrawingChanged() {
+    for (Node* n = this; n; n = n->parent_) {
+        if (n->drawsChildrenItself()) {
+            n->drawingChangedBelow();
+            return;
+        }
+    }
+}
 
 void Node::learnKind() {
     isLayer_ = dynamic_cast<Layer*>(this) != nullptr;

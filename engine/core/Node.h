@@ -59,7 +59,11 @@ public:
     float rotation() const { return rotation_; }
 
     // --- appearance
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) {
+        if (visible_ == visible) return;
+        visible_ = visible;
+        if (parent_) parent_->noteDrawingChanged();
+    }
     bool isVisible() const { return visible_; }
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t opacity() const { return opacity_; }
@@ -125,6 +129,9 @@ public:
     // True for a node whose own drawing takes in its children's pictures (a sprite batch): those children
     // never draw themselves.
     virtual bool drawsChildrenItself() const { return false; }
+    // Something that such a node draws has changed at or below this node: a node was shown or hidden, a
+    // child joined or left, a picture changed. The nearest such node, this one or above, hears of it.
+    void noteDrawingChanged();
 
     // --- scheduler. Callbacks run only while the node is running and not paused.
     // update(dt) every frame once scheduleUpdate() is called; lower priorities run first.
@@ -164,6 +171,9 @@ protected:
     friend struct engine::Creation;
     Node() = default;
     ~Node() override;
+
+    // On a node that draws its children itself: what noteDrawingChanged says.
+    virtual void drawingChangedBelow() {}
 
 private:
     void insertChild(Node* child, int z);

@@ -50,7 +50,10 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame_ = frame;
+    if (frame_.get() != frame) {
+        frame_ = frame;
+        if (parent()) parent()->noteDrawingChanged();
+    }
     setContentSize(frame->originalSize());
 }
 

@@ -55,7 +55,13 @@ void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld
     command.texture = texture_.get();
     command.blend = blendFunc().forPremultipliedColour();
     if (!renderer.keepsVertices()) {
-        for (Node* child : children()) command.countedVertices += countVertices(*static_cast<Sprite*>(child));
+        if (!countKnown_ || countedAtMeshRevision_ != SpriteFrame::meshRevision()) {
+            countedAtMeshRevision_ = SpriteFrame::meshRevision();
+            countedVertices_ = 0;
+            for (Node* child : children()) countedVertices_ += countVertices(*static_cast<Sprite*>(child));
+            countKnown_ = true;
+        }
+        command.countedVertices = countedVertices_;
         renderer.submit(std::move(command));
         return;
     }

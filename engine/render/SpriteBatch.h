@@ -3,6 +3,7 @@
 // Children that are not sprites of that texture are refused by addChild. The capacity is only a hint
 // for the vertex buffer.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
 protected:
     friend struct engine::Creation;
     SpriteBatch() = default;
+    void drawingChangedBelow() override { countKnown_ = false; }
 
 private:
     void collect(Sprite& sprite, const AffineTransform& parentToWorld, std::vector<Vertex>& out) const;
@@ -46,6 +48,11 @@ private:
     BlendFunc blend_ = BlendFunc::premultiplied();
     bool blendSet_ = false;
     size_t capacityHint_ = 0;
+    // For a renderer that keeps no vertices: the count stands until a sprite below is shown, hidden,
+    // added, removed or given another picture, or a frame's mesh changes. Most frames change none.
+    size_t countedVertices_ = 0;
+    bool countKnown_ = false;
+    uint64_t countedAtMeshRevision_ = 0;
 };
 
 }  // namespace engine

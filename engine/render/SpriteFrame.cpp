@@ -55,6 +55,7 @@ bool SpriteFrame::setMesh(SpriteMesh mesh) {
             return false;
     }
     mesh_ = std::make_shared<const SpriteMesh>(std::move(mesh));
+    meshRevision_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // the centres, y up). Sizes are kept in pixels and handed out in points.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     // Drawn as these triangles instead of the rectangle. Refused (false, nothing changes) when an index
     // points past the positions, the counts do not match, or a number is not finite.
     bool setMesh(SpriteMesh mesh);
+    // Counts every mesh set on any frame: what was counted of frames before stays true while it stands.
+    static uint64_t meshRevision() { return meshRevision_.load(std::memory_order_relaxed); }
     // Null for a rectangle frame.
     const SpriteMesh* mesh() const { return mesh_.get(); }
 
@@ -59,6 +62,7 @@ private:
     Vec2 offset_;
     Size originalSize_;
     std::shared_ptr<const SpriteMesh> mesh_;
+    static inline std::atomic<uint64_t> meshRevision_{0};
 };
 
 }  // namespace engine

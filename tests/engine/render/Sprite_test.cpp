@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "RenderTestSupport.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/GlesRenderer.h"
@@ -199,6 +203,57 @@ TEST_F(SpriteTest, BatchDrawsFiftySpritesAndTheirChildrenInOneDraw) {
     // The child of negative z goes under its parent: its quad comes first.
     EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].u, 0.f);
     EXPECT_FLOAT_EQ(r.commands()[0].vertices[0].v, 0.5f);
+}
+
+// A renderer that keeps no vertices is told how many a batch stands for, from a count the batch keeps
+// between frames: every change below it that alters the count must show in the next frame's figure.
+TEST_F(SpriteTest, ABatchCountedWithoutVerticesFollowsEveryChangeBelowIt) {
+    RefPtr<SpriteBatch> batch = SpriteBatch::create("sheets/sheet.png");
+    RefPtr<SpriteBatch> otherBatch = SpriteBatch::create("sheets/sheet.png");
+    ASSERT_TRUE(batch && otherBatch);
+    Node* root = Node::create();
+    root->addChild(batch.get());
+    for (int i = 0; i < 4; ++i) batch->addChild(Sprite::createWithSpriteFrameName("red.png"));
+    Sprite* first = static_cast<Sprite*>(batch->children()[0]);
+    Sprite* second = static_cast<Sprite*>(batch->children()[1]);
+    Sprite* grandchild = Sprite::createWithSpriteFrameName("white.png");
+    RefPtr<Texture> other = Texture::createFromPixels(1, 1, {0, 0, 0, 255}, "other");
+    RefPtr<SpriteFrame> elsewhere = SpriteFrame::create(other.get());
+    RefPtr<SpriteFrame> ownFrame = SpriteFrame::create(first->texture(), Rect(0, 0, 4, 4));
+    SpriteMesh triangle;
+    triangle.positions = {{0, 0}, {4, 0}, {0, 4}};
+    triangle.texCoords = {{0, 0}, {0.5f, 0}, {0, 0.5f}};
+    triangle.indices = {0, 1, 2};
+
+    NullRenderer kept, counted;
+    counted.setKeepsVertices(false);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as built", [] {}},
+        {"a child hidden", [&] { second->setVisible(false); }},
+        {"shown again", [&] { second->setVisible(true); }},
+        {"a grandchild added", [&] { first->addChild(grandchild); }},
+        {"the grandchild hidden", [&] { grandchild->setVisible(false); }},
+        {"the grandchild shown", [&] { grandchild->setVisible(true); }},
+        {"its frame moved to another texture", [&] { grandchild->setSpriteFrame(elsewhere.get()); }},
+        {"the grandchild removed", [&] { grandchild->removeFromParent(); }},
+        {"a child moved to another batch",
+         [&] {
+             RefPtr<Node> keep(second);
+             second->removeFromParent();
+             otherBatch->addChild(second);
+         }},
+        {"a child given a frame of its own", [&] { first->setSpriteFrame(ownFrame.get()); }},
+        {"that frame given a mesh", [&] { ASSERT_TRUE(ownFrame->setMesh(triangle)); }},
+        {"a texture rectangle", [&] { first->setTextureRect(Rect(0, 0, 2, 2)); }},
+        {"every child removed", [&] { batch->removeAllChildren(); }},
+    };
+    for (const auto& [what, change] : steps) {
+        change();
+        render(kept, root);
+        render(counted, root);
+        EXPECT_EQ(counted.vertexCount(), kept.vertexCount()) << what;
+        EXPECT_EQ(counted.drawCalls(), kept.drawCalls()) << what;
+    }
 }
 
 TEST_F(SpriteTest, BatchPixelsMatchLooseSprites) {
