@@ -673,14 +673,16 @@ int check(int jobs, const std::string& assets) {
                 r.untilMetres = 6000;
                 setups.push_back(r);
             }
-    // Economy on every path: each kind fresh on the city, the first landscape a beginner buys (at 5 it is a
-    // mid-career run). A run that comes 6 km has kept its clock through the whole cycle.
-    const size_t cityBegin = setups.size();
-    for (int v = 0; v < balance::kVehicleCount; ++v) {
-        RunSetup r = setupOf(1, v, 0, BotKind::HumanLike);
-        r.untilMetres = 6000;
-        setups.push_back(r);
-    }
+    // Economy on every path: each kind fresh on the city, the first landscape a beginner buys, and on the
+    // mountains (at 5 they are mid-career runs). A run that comes 6 km has kept its clock through the cycle.
+    const int pathLands[] = {1, 3};
+    const size_t pathBegin = setups.size();
+    for (int l : pathLands)
+        for (int v = 0; v < balance::kVehicleCount; ++v) {
+            RunSetup r = setupOf(l, v, 0, BotKind::HumanLike);
+            r.untilMetres = 6000;
+            setups.push_back(r);
+        }
     const std::vector<RunResult> results = runAll(setups, jobs, assets);
 
     std::string flips;
@@ -853,17 +855,18 @@ int check(int jobs, const std::string& assets) {
              "distinct: a dearer kind comes further than every cheaper kind slower on the flat, or level within 1 % "
              "(human-like, forest, every line at 0 and at 5, median of 3 seeds)",
              ladder);
-    // Economy on every path: a player who buys any kind and drives the forest (median of 3 seeds) or the city
-    // on it, fresh or with every line at 5. A run that comes 6 km has kept its clock through the whole cycle
-    // and would pay a 30 km run.
+    // Economy on every path: a player who buys any kind and drives the forest (median of 3 seeds), the city or
+    // the mountains on it, fresh or with every line at 5. A run that comes 6 km has kept its clock through the
+    // whole cycle and would pay a 30 km run.
     std::string paths;
     long fewest = -1;
-    for (int l = 0; l < 2; ++l)
+    for (int l : {0, 1, 3})
         for (int set = 0; set < 2; ++set)
             for (int v = 0; v < balance::kVehicleCount; ++v) {
+                const size_t k = l == 1 ? 0 : 1;  // the fresh runs' place among pathLands
                 const RunResult& r = l == 0 ? (set == 0 ? fresh[size_t(v)] : some[size_t(v)])
-                                            : results[set == 0 ? cityBegin + size_t(v)
-                                                               : midBegin + size_t(v * balance::kLandscapeCount + 1)];
+                                            : results[set == 0 ? pathBegin + k * balance::kVehicleCount + size_t(v)
+                                                               : midBegin + size_t(v * balance::kLandscapeCount + l)];
                 const bool kept = reach(r) >= 6000;
                 const long n = kept ? 0 : long(std::ceil(double(shopTotal()) / std::max(r.coins, 1)));
                 if (fewest < 0 || n < fewest) fewest = n;
@@ -874,8 +877,8 @@ int check(int jobs, const std::string& assets) {
                                    : std::to_string(r.coins) + " coins, " + std::to_string(n) + " runs");
             }
     c.expect(paths.empty(),
-             "economy: on every path on the forest and the city (each kind at 0 and at 5) the whole shop takes "
-             "several hundred runs",
+             "economy: on every path on the forest, the city and the mountains (each kind at 0 and at 5) the whole "
+             "shop takes several hundred runs",
              paths.empty() ? "the fewest " + std::to_string(fewest) + " runs" : paths);
     std::printf("%d of the goals above failed\n", c.failed);
     return c.failed == 0 ? 0 : 1;
