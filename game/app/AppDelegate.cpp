@@ -8,6 +8,8 @@
 #include "engine/io/FileUtils.h"
 #include "game/app/FatalStop.h"
 #include "game/app/ScreenPoints.h"
+#include "game/level/GameScene.h"
+#include "game/level/SimpleLevel.h"
 #include "game/progress/GameManager.h"
 #include "game/screens/SplashScene.h"
 
@@ -52,10 +54,12 @@ void AppDelegate::applicationDidEnterBackground() {
     GameManager::getSharedGameManager()->setWasInBG(true);
     engine::AudioEngine::shared().pauseAllEffects();
     engine::AudioEngine::shared().pauseMusic();
+    if (SimpleLevel* level = GameScene::runningLevel()) level->enterBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().resume();
+    if (SimpleLevel* level = GameScene::runningLevel()) level->enterForeground();
     if (!GameManager::getSharedGameManager()->getIsPaused()) {
         engine::AudioEngine::shared().resumeAllEffects();
         engine::AudioEngine::shared().resumeMusic();

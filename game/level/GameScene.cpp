@@ -1,6 +1,8 @@
 #include "game/level/GameScene.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
 #include "game/level/LevelFour.h"
 #include "game/level/LevelOne.h"
 #include "game/level/LevelThree.h"
@@ -17,4 +19,13 @@ engine::Scene* GameScene::scene() {
         default: break;
     }
     return engine::Scene::createWith(level);
+}
+
+SimpleLevel* GameScene::runningLevel() {
+    engine::Scene* scene = engine::Director::getInstance().runningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) scene = transition->inScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->children())
+        if (auto* level = dynamic_cast<SimpleLevel*>(child)) return level;
+    return nullptr;
 }

@@ -140,6 +140,9 @@ bool SimpleLevel::initPhysics(const std::string& baseName) {
     world_->SetAutoClearForces(false);
     contactListener_ = std::make_unique<ContactListener>(loaders_[0]);
     world_->SetContactListener(contactListener_.get());
+    // Here, while the level builds: made in the frame that starts the first chunk, it cost that frame a
+    // few hundred microseconds.
+    chunkPreparer_.warmUp();
     return initVehicle();
 }
 
@@ -455,6 +458,10 @@ void SimpleLevel::endGameSelector() {
     unscheduleAllCallbacks();
     gameLayer_->stopAllActions();
 }
+
+void SimpleLevel::enterBackground() { chunkPreparer_.stop(); }
+
+void SimpleLevel::enterForeground() { chunkPreparer_.warmUp(); }
 
 void SimpleLevel::pause() {
     if (!hud_->isGamePaused()) hud_->pauseCallback(nullptr);

@@ -101,6 +101,10 @@ public:
     void finishGame();
     // Opens the pause overlay unless it is open already.
     void pause();
+    // The app leaves the screen / comes back: the chunk worker thread ends meanwhile (a chunk it was
+    // preparing is finished first and still handed over) and is made again on the way back.
+    void enterBackground();
+    void enterForeground();
     void enableDebugDrawing();
 
     // --- engine callbacks
@@ -140,6 +144,8 @@ public:
     bool isCleaningChunk() const { return cleaning_.chunk >= 0; }
     // A worker is preparing the newest chunk, or its loader waits for the next frame to take it.
     bool isChunkPreparing() const { return chunkPreparer_.busy(); }
+    // The chunk worker thread is there (made with the level, ended in the background).
+    bool hasChunkWorker() const { return chunkPreparer_.running(); }
     size_t getLoaderCount() const { return loaders_.size(); }
     const std::string& getLevelBaseName() const { return levelBaseName_; }
 

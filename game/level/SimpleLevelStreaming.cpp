@@ -3,10 +3,10 @@
 // per frame, and finally builds its ground and bridge. The chunk behind is cleaned 175 m into the next.
 //
 // The hand-off (ChunkPreparer): only the main thread touches the chunk number, `loaders_` and
-// `chunkLoading_`. The worker copies the parsed chunk value (never changed after creation) into a new
-// loader and leaves it in a mutex-guarded slot; the main thread takes it from there, joins the worker and
-// only then appends it and sets `chunkLoading_`. In lockstep (headless runs) it takes it on a fixed
-// frame after the start, waiting for the worker there, so that thread timing cannot change the run.
+// `chunkLoading_`. The worker (one thread for the level's life, woken per chunk) copies the parsed chunk
+// value (never changed after creation) into a new loader and leaves it in a mutex-guarded slot; the main
+// thread takes it from there and only then appends it and sets `chunkLoading_`. In lockstep (headless runs) it takes it
+// on a fixed frame after the start, waiting for the worker there, so that thread timing cannot change the run.
 
 #include <algorithm>
 #include <memory>

@@ -142,4 +142,58 @@ TEST(ChunkPreparer, FreesGarbageOnTheNextWorkerAndTheRestWithItself) {
     EXPECT_EQ(freedOn[2], asker);
 }
 
+// One thread prepares chunk after chunk (a thread made per chunk cost its asking frame the making);
+// stop() lets the job under way finish and keeps its loader, and the next start makes a new thread.
+TEST(ChunkPreparer, OneThreadPreparesEveryChunkUntilStoppedAndAStopKeepsWhatItMade) {
+    const Json::Value file = chunkFile("flat_0.json");
+    auto world = fallingBoxWorld();
+    std::vector<std::thread::id> freedOn;
+    std::mutex freedLock;
+    auto garbage = [&] {
+        return std::shared_ptr<const void>(new int(0), [&](const void* p) {
+            std::lock_guard<std::mutex> lock(freedLock);
+            freedOn.push_back(std::this_thread::get_id());
+            delete static_cast<const int*>(p);
+        });
+    };
+    ChunkPreparer preparer;
+    EXPECT_FALSE(preparer.running());
+    ASSERT_TRUE(preparer.warmUp());
+    EXPECT_TRUE(preparer.running());
+    EXPECT_FALSE(preparer.busy()) << "a thread made, no chunk started";
+    for (int chunk = 1; chunk <= 4; ++chunk) {
+        preparer.freeLater(garbage());
+        ASSERT_TRUE(preparer.start(file, world.get(), chunk));
+        ASSERT_TRUE(preparer.takeWaiting().has_value());
+    }
+    {
+        std::lock_guard<std::mutex> lock(freedLock);
+        ASSERT_EQ(freedOn.size(), 4u);
+        for (const std::thread::id& id : freedOn) EXPECT_EQ(id, freedOn[0]) << "one worker for every chunk";
+        EXPECT_NE(freedOn[0], std::this_thread::get_id());
+    }
+
+    // Stopped while it may still be preparing: the loader is there to take, without a thread.
+    preparer.freeLater(garbage());
+    ASSERT_TRUE(preparer.start(file, world.get(), 5));
+    preparer.stop();
+    EXPECT_FALSE(preparer.running());
+    EXPECT_TRUE(preparer.busy());
+    std::optional<b2dJson> kept = preparer.take();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->getChunkIndex(), 5);
+    EXPECT_FALSE(preparer.busy());
+    preparer.stop();  // twice: nothing to end
+
+    preparer.freeLater(garbage());
+    ASSERT_TRUE(preparer.start(file, world.get(), 6)) << "a stopped preparer starts a new thread";
+    EXPECT_TRUE(preparer.running());
+    ASSERT_TRUE(preparer.takeWaiting().has_value());
+    std::lock_guard<std::mutex> lock(freedLock);
+    ASSERT_EQ(freedOn.size(), 6u);
+    EXPECT_EQ(freedOn[4], freedOn[0]) << "the job under way at the stop was done by the old thread";
+    EXPECT_NE(freedOn[5], std::this_thread::get_id());
+    EXPECT_EQ(bodiesIn(*world), 1);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/AppDelegate.h"
 #include "game/level/GameScene.h"
 #include "game/level/GroundLayer.h"
 #include "game/level/Star.h"
@@ -326,6 +327,30 @@ TEST_F(Streaming, InLockstepTheChunkIsTakenOnAFixedFrameAfterTheWorkerStarts) {
     }
     EXPECT_EQ(takenOn, SimpleLevel::kLockstepHandOffFrames);
     EXPECT_FALSE(run->isChunkPreparing());
+}
+
+// The worker thread is made with the run, not in the frame that starts a chunk. The app's background
+// ends it, after the chunk it was preparing, which is still handed over; the foreground makes it again.
+TEST_F(Streaming, TheChunkWorkerLivesWithTheRunAndEndsInTheBackground) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->hasChunkWorker()) << "made while the run was built";
+    EXPECT_EQ(GameScene::runningLevel(), run);
+    moveTo(*run->getVehicle(), 430.f);
+    frames(1);
+    ASSERT_TRUE(run->isChunkPreparing());
+
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(run->hasChunkWorker());
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(run->hasChunkWorker());
+    progress().setWasInBG(false);  // as the pause overlay does when closed
+    for (int frame = 0; frame < 10 && !run->isChunkLoading(); ++frame) frames(1);
+    ASSERT_TRUE(run->isChunkLoading()) << "the chunk prepared before the background";
+    EXPECT_GT(completeNewest(*run), 0);
+    prepareNext(*run);
+    EXPECT_EQ(run->getChunkNumber(), 2);
 }
 
 TEST_F(Streaming, LeavingTheRunWhileTheWorkerPreparesEndsItCleanly) {
