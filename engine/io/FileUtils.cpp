@@ -42,6 +42,7 @@ void FileUtils::setAssetRoot(std::string root) {
     std::unique_lock lock(mutex_);
     root_ = std::move(root);
     source_ = std::move(source);
+    lookupGeneration_.fetch_add(1, std::memory_order_release);
 }
 
 void FileUtils::setAssetSource(std::shared_ptr<const AssetSource> source) {
@@ -53,6 +54,7 @@ void FileUtils::setAssetSource(std::shared_ptr<const AssetSource> source) {
     std::unique_lock lock(mutex_);
     root_ = folder ? folder->root() : std::string();
     source_ = std::move(source);
+    lookupGeneration_.fetch_add(1, std::memory_order_release);
 }
 
 std::shared_ptr<const AssetSource> FileUtils::assetSource() const {
@@ -68,12 +70,14 @@ std::string FileUtils::assetRoot() const {
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     std::unique_lock lock(mutex_);
     searchPaths_ = std::move(paths);
+    lookupGeneration_.fetch_add(1, std::memory_order_release);
 }
 
 void FileUtils::addSearchPath(std::string path, bool inFront) {
     std::unique_lock lock(mutex_);
     if (inFront) searchPaths_.insert(searchPaths_.begin(), std::move(path));
     else searchPaths_.push_back(std::move(path));
+    lookupGeneration_.fetch_add(1, std::memory_order_release);
 }
 
 std::vector<std::string> FileUtils::searchPaths() const {

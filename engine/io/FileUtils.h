@@ -6,6 +6,7 @@
 // any source. One process-wide instance (getInstance) serves the engine and the game; tests may make
 // their own. All members are safe to call from several threads.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(std::string path, bool inFront = false);
     std::vector<std::string> searchPaths() const;
+    // Changes whenever the asset source, root or search paths do: what a caller resolved under one value
+    // it may keep while the value stays, instead of looking the name up again (a look-up on disk is a
+    // file system call per search path).
+    uint64_t lookupGeneration() const { return lookupGeneration_.load(std::memory_order_acquire); }
 
     // The first candidate that exists as a file (a folder is not one); an absolute name stands for
     // itself. Nullopt when nothing exists or the name is refused (empty, or climbing out with "..").
@@ -68,6 +73,7 @@ public:
 
 private:
     mutable std::shared_mutex mutex_;
+    std::atomic<uint64_t> lookupGeneration_{0};  // raised under mutex_, read without it
     std::shared_ptr<const AssetSource> source_;
     std::string root_;
     std::vector<std::string> searchPaths_;

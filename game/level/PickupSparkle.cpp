@@ -1,5 +1,6 @@
 #include "game/level/PickupSparkle.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,15 +13,22 @@ namespace pickup_sparkle {
 
 engine::ParticleSystem* make(int totalParticles) {
     // Every pickup of a chunk gets one, one pickup a frame: the file is read and parsed once (per file
-    // it resolves to), not once a frame.
+    // it resolves to), not once a frame; and it is looked up again only when the places to look change,
+    // since looking it up on disk took each pickup's frame two file system calls.
+    static std::optional<uint64_t> lookedUpIn;
     static std::string loadedFrom;
     static std::optional<engine::ParticleConfig> config;
-    const std::string path = engine::FileUtils::getInstance().fullPathForFilename(kParticleFile);
-    if (path != loadedFrom) {
-        loadedFrom = path;
-        engine::ParticleConfig parsed;
-        config.reset();
-        if (engine::ParticleConfig::load(kParticleFile, parsed)) config = std::move(parsed);
+    const engine::FileUtils& files = engine::FileUtils::getInstance();
+    const uint64_t generation = files.lookupGeneration();
+    if (lookedUpIn != generation) {
+        lookedUpIn = generation;
+        std::string path = files.fullPathForFilename(kParticleFile);
+        if (path != loadedFrom) {
+            loadedFrom = std::move(path);
+            engine::ParticleConfig parsed;
+            config.reset();
+            if (engine::ParticleConfig::load(kParticleFile, parsed)) config = std::move(parsed);
+        }
     }
     if (!config) return nullptr;
     engine::ParticleSystem* system = engine::ParticleSystem::createWithConfig(*config);

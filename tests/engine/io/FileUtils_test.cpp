@@ -66,6 +66,30 @@ TEST_F(FileUtilsTest, ResolvesInSearchOrderThenRoot) {
     }
 }
 
+// What a caller resolved under one generation stays right while it stays: every change of where names
+// are looked up moves it on, and reading does not.
+TEST_F(FileUtilsTest, TheLookupGenerationMovesWithEveryChangeOfWhereNamesAreLookedUp) {
+    uint64_t last = files.lookupGeneration();
+    auto moved = [&] {
+        const uint64_t now = files.lookupGeneration();
+        const bool changed = now != last;
+        last = now;
+        return changed;
+    };
+    files.fullPathForFilename("both.png");
+    files.getDataFromFile("root_only.txt");
+    files.searchPaths();
+    EXPECT_FALSE(moved()) << "reading";
+    files.setSearchPaths({"small"});
+    EXPECT_TRUE(moved()) << "setSearchPaths";
+    files.addSearchPath("medium", /*inFront=*/true);
+    EXPECT_TRUE(moved()) << "addSearchPath";
+    files.setAssetRoot(elsewhere.string());
+    EXPECT_TRUE(moved()) << "setAssetRoot";
+    files.setAssetSource(nullptr);
+    EXPECT_TRUE(moved()) << "setAssetSource";
+}
+
 TEST_F(FileUtilsTest, AbsoluteSearchPathsAndNames) {
     files.addSearchPath(elsewhere.string(), /*inFront=*/true);
     EXPECT_EQ(files.fullPathForFilename("both.png"), (elsewhere / "both.png").string());
