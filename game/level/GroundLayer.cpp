@@ -122,6 +122,23 @@ bool GroundLayer::appendNamedChain(const b2dJson& loader, b2Body& ground, int in
     return true;
 }
 
+void GroundLayer::reserveChunks(int chunks) {
+    if (chunks <= 1) return;
+    const size_t times = static_cast<size_t>(chunks);
+    auto reserve = [](std::vector<float>& array, size_t room) {
+        const size_t held = array.size();
+        if (room <= held) return;
+        // Growing to the size writes every element, which is what puts the pages in memory; shrinking
+        // back keeps the capacity.
+        array.resize(room);
+        array.resize(held);
+    };
+    for (auto* array : {&groundVertices_, &groundTexCoords_, &surfaceVertices_, &surfaceTexCoords_})
+        reserve(*array, array->size() * times);
+    // The window's running maxima, one for every third vertex, are filled in as the window is drawn.
+    reserve(furthestX_, (vertexCount() + 2) / 3 * times);
+}
+
 void GroundLayer::prepareClean(int chunk) {
     if (chunk < 0 || static_cast<size_t>(chunk) >= chunkFloatCounts_.size()) return;
     cleanCount_ = static_cast<int>(chunkFloatCounts_[static_cast<size_t>(chunk)]);

@@ -40,6 +40,9 @@ public:
     // draws one a frame); true on the call that finds no further chain and counts the chunk. The chunk
     // lies far ahead, so the partly built drawing is never in the drawn window.
     bool addGroundDrawingPart(const b2dJson& loader, int chunk);
+    // Makes room in every array for `chunks` times what they hold now, its memory written once, so that
+    // appending chunks of about that size later neither moves an array nor touches fresh pages.
+    void reserveChunks(int chunks);
     void setCarPos(float metres) { carPos_ = metres; }
     // The next draw drops the chunk's triangles, which are the oldest ones held.
     void prepareClean(int chunk);

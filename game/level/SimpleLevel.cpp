@@ -164,6 +164,9 @@ bool SimpleLevel::initVehicle() {
 void SimpleLevel::initLevelDrawing() {
     groundLayer_ = groundImage_.empty() ? GroundLayer::create() : GroundLayer::create(groundImage_, surfaceImage_);
     groundLayer_->initGroundDrawing(loaders_[0], 0);
+    // A streamed chunk's drawing was appended while the arrays still grew: the frame that moved them
+    // paid a page fault for every 4 kB of the new block.
+    groundLayer_->reserveChunks(kChunksDrawnAtOnce);
     gameLayer_->addChild(groundLayer_, 3);
     initBackground();
     initCoins();

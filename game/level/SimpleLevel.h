@@ -61,6 +61,9 @@ public:
     // Ground chains are laid (and cleaned away) in pieces of at most this many edges, one piece a frame
     // while a chunk streams: each edge is a broadphase proxy, and a whole chain is hundreds of them.
     static constexpr int kGroundPieceEdges = 32;
+    // Chunks whose ground drawing the ground layer holds at once: the one behind until it is cleaned,
+    // the one driven on and the next.
+    static constexpr int kChunksDrawnAtOnce = 3;
     // Cleaning the chunk behind is spread too: per frame at most this many of its pickups, planks and
     // other bodies go, or one piece of its ground.
     static constexpr int kCleanedItemsPerFrame = 8;

@@ -176,6 +176,42 @@ TEST_F(GroundLayerTest, TheWindowStartMatchesAScanOnGroundThatTurnsBackAndAsChun
     for (float m : {170.f, 140.f, 240.f}) drawAt(m);
 }
 
+// Room made for three chunks after the first: chunks of its size come and go (with draws between, which
+// fill the window's maxima) without any array moving, and the meshes are those of a layer without it.
+TEST_F(GroundLayerTest, RoomForThreeChunksKeepsEveryArrayInPlaceAsChunksComeAndGo) {
+    GroundLayer* roomy = makeLayer();
+    GroundLayer* plain = makeLayer();
+    engine::NullRenderer renderer;
+    auto chunk = [](int c) {
+        const float from = 1000.f * static_cast<float>(c);
+        return groundScene(range(from, from + 1000.f, 10.f));  // 100 segments
+    };
+    addChunk(*roomy, chunk(0), 0);
+    addChunk(*plain, chunk(0), 0);
+    roomy->reserveChunks(3);
+    EXPECT_EQ(roomy->getGroundVertices(), plain->getGroundVertices()) << "room changes no vertex";
+    auto places = [&] {
+        return std::vector<const float*>{roomy->getGroundVertices().data(), roomy->getGroundTexCoords().data(),
+                                         roomy->getSurfaceVertices().data(), roomy->getSurfaceTexCoords().data()};
+    };
+    const std::vector<const float*> before = places();
+    for (int c = 1; c <= 4; ++c) {
+        for (GroundLayer* layer : {roomy, plain}) {
+            addChunk(*layer, chunk(c), c);
+            // Driven over the chunk behind, which is then cleaned: two or three chunks are held.
+            layer->setCarPos(1000.f * static_cast<float>(c) - 500.f);
+            renderer.beginFrame({0, 0, 480, 320}, {});
+            layer->draw(renderer, engine::AffineTransform::identity());
+            if (c >= 2) layer->prepareClean(c - 2);
+            layer->draw(renderer, engine::AffineTransform::identity());
+        }
+        ASSERT_EQ(places(), before) << "chunk " << c;
+        EXPECT_EQ(roomy->getGroundVertices(), plain->getGroundVertices()) << "chunk " << c;
+        EXPECT_EQ(roomy->getSurfaceTexCoords(), plain->getSurfaceTexCoords()) << "chunk " << c;
+        EXPECT_EQ(roomy->getStartVertex(), plain->getStartVertex()) << "chunk " << c;
+    }
+}
+
 TEST_F(GroundLayerTest, CleaningDropsExactlyTheOldestChunkAndTheDrawStaysInsideTheArrays) {
     GroundLayer* layer = makeLayer();
     addChunk(*layer, groundScene(range(0.f, 1000.f, 10.f)), 0);     // 100 segments
