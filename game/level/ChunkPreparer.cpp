@@ -38,19 +38,19 @@ void ChunkPreparer::work() {
         job.garbage.clear();
         b2dJson loader;
         loader.setChainPieceEdges(job.chainPieceEdges);
-        loader.addFromValueFrameByFrame(*job.value, job.world, job.chunk);
+        loader.addFromValueFrameByFrame(std::move(job.value), job.world, job.chunk);
         lock.lock();
         ready_ = std::move(loader);
         finished_.notify_all();
     }
 }
 
-bool ChunkPreparer::start(const Json::Value& value, b2World* world, int chunk, int chainPieceEdges) {
+bool ChunkPreparer::start(std::shared_ptr<const Json::Value> value, b2World* world, int chunk, int chainPieceEdges) {
     if (started_ || !warmUp()) return false;
     {
         // The garbage moves to the worker with the job: from then on the asking thread never sees it.
         std::lock_guard<std::mutex> lock(mutex_);
-        job_ = Job{&value, world, chunk, chainPieceEdges, std::move(garbage_)};
+        job_ = Job{std::move(value), world, chunk, chainPieceEdges, std::move(garbage_)};
     }
     garbage_.clear();  // moved from
     wake_.notify_one();

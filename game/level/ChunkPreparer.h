@@ -12,8 +12,8 @@
 // sees a half-made loader, and at most one chunk is prepared at a time (start() refuses while one has
 // not been taken). stop() and the destructor let a job under way finish, and end the thread; a loader it
 // made stays to be taken, and the next start() makes a new thread.
-// The worker copies the scene value and keeps the world's address, nothing more: it creates no body
-// and touches no world, so the world may be stepped meanwhile.
+// The worker reads the scene value (its chains' points) and keeps the world's address, nothing more: it
+// creates no body and touches no world, so the world may be stepped meanwhile.
 
 #include <box2d/box2d.h>
 #include <json/value.h>
@@ -43,12 +43,12 @@ public:
     // The worker thread is there, asleep or at work.
     bool running() const { return thread_.joinable(); }
 
-    // Wakes the worker to ready a frame-by-frame loader of a copy of the value for the chunk, in the
-    // world. The value must stay alive and unchanged until the loader is taken or this is destroyed.
-    // False (and nothing started) while a loader is still being prepared or waits to be taken, or when
-    // no thread can be had.
+    // Wakes the worker to ready a frame-by-frame loader of the value for the chunk, in the world. The
+    // loader holds the value, which nobody may change any more: the asker and other loaders may read
+    // it meanwhile. False (and nothing started) while a loader is still being prepared or waits to be
+    // taken, or when no thread can be had.
     // chainPieceEdges: b2dJson::setChainPieceEdges of the loader.
-    bool start(const Json::Value& value, b2World* world, int chunk, int chainPieceEdges = 0);
+    bool start(std::shared_ptr<const Json::Value> value, b2World* world, int chunk, int chainPieceEdges = 0);
     // A chunk started whose loader has not been taken yet.
     bool busy() const { return started_; }
     // The finished loader, once; nothing while the worker is still at it.
@@ -64,7 +64,7 @@ public:
 
 private:
     struct Job {
-        const Json::Value* value = nullptr;
+        std::shared_ptr<const Json::Value> value;
         b2World* world = nullptr;
         int chunk = 0;
         int chainPieceEdges = 0;

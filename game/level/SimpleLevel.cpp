@@ -122,13 +122,13 @@ bool SimpleLevel::initPhysics(const std::string& baseName) {
         b2dJson reader;
         std::string error;
         const std::string name = baseName + "_" + std::to_string(i) + ".json";
-        chunkValues_.push_back(reader.valueFromFile(name.c_str(), error));
+        chunkValues_.push_back(std::make_shared<const Json::Value>(reader.valueFromFile(name.c_str(), error)));
         if (i == 0) firstError = error;
     }
 
     b2dJson loader;
     loader.setChainPieceEdges(kGroundPieceEdges);
-    if (chunkValues_[0].isObject()) world_ = loader.readFromValue(chunkValues_[0]);
+    if (chunkValues_[0]->isObject()) world_ = loader.readFromValue(*chunkValues_[0]);
     // Without its first chunk the run would fall through empty space for ever, earning air time.
     if (!world_) {
         engine::noteAssetFailure(baseName + "_0.json", firstError.empty() ? "not a landscape chunk" : firstError);

@@ -286,7 +286,8 @@ private:
     std::string levelBaseName_;
     std::string groundImage_;  // empty: the ground layer's default pair
     std::string surfaceImage_;
-    std::vector<Json::Value> chunkValues_;
+    // Parsed once, never changed: each streamed chunk's loader holds its file's value, not a copy.
+    std::vector<std::shared_ptr<const Json::Value>> chunkValues_;
     std::vector<int> collectedStarIds_;
     int airSecondsTotal_ = 0;
     int runCoins_ = 0;

@@ -3,10 +3,11 @@
 // per frame, and finally builds its ground and bridge. The chunk behind is cleaned 175 m into the next.
 //
 // The hand-off (ChunkPreparer): only the main thread touches the chunk number, `loaders_` and
-// `chunkLoading_`. The worker (one thread for the level's life, woken per chunk) copies the parsed chunk
-// value (never changed after creation) into a new loader and leaves it in a mutex-guarded slot; the main
-// thread takes it from there and only then appends it and sets `chunkLoading_`. In lockstep (headless runs) it takes it
-// on a fixed frame after the start, waiting for the worker there, so that thread timing cannot change the run.
+// `chunkLoading_`. The worker (one thread for the level's life, woken per chunk) readies a new loader
+// holding the parsed chunk file's value (shared, never changed after creation) and leaves it in a
+// mutex-guarded slot; the main thread takes it from there and only then appends it and sets `chunkLoading_`. In
+// lockstep (headless runs) it takes it on a fixed frame after the start, waiting for the worker there, so that thread
+// timing cannot change the run.
 
 #include <algorithm>
 #include <memory>
@@ -25,8 +26,9 @@ using world_units::kPointsPerMetre;
 
 bool SimpleLevel::initRepeat() {
     const int chunk = chunkNumber_ + 1;
-    const Json::Value& value = chunkValues_[static_cast<size_t>(chunk % kStarChunks)];
-    if (!chunkPreparer_.start(value, world_.get(), chunk, kGroundPieceEdges)) return false;
+    if (!chunkPreparer_.start(chunkValues_[static_cast<size_t>(chunk % kStarChunks)], world_.get(), chunk,
+                              kGroundPieceEdges))
+        return false;
     chunkNumber_ = chunk;
     framesPreparing_ = 0;
     return true;
@@ -60,8 +62,9 @@ void SimpleLevel::completeStreamedChunk() {
     // first with the last chain, as the pickups before them.
     if (!groundDrawn_ && !(groundDrawn_ = groundLayer_->addGroundDrawingPart(loader, chunkNumber_))) return;
     if (!initBridgeForRepeat()) return;
-    // The chunk keeps its loader and tables, not the parsed copy (some 80 MB over 100 km), which the
-    // next worker frees: freeing it here took most of this frame.
+    // The chunk keeps its loader and tables, not its hold on the parsed file, which the next worker
+    // lets go: when each chunk had a parsed copy of its own (some 80 MB over 100 km), freeing it here
+    // took most of this frame.
     chunkPreparer_.freeLater(loader.takeHeldScene());
     chunkLoading_ = false;
     coinPlaceIndex_ = 0;

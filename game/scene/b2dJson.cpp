@@ -172,7 +172,7 @@ bool b2dJson::addFromFile(const char* filename, std::string& errorMsg, b2World* 
 bool b2dJson::addFromString(const std::string& text, std::string& errorMsg, b2World* world) {
     Json::Value worldValue;
     if (!parseJson(text, worldValue, errorMsg)) return false;
-    if (frameByFrame_) holdForFrames(std::move(worldValue));
+    if (frameByFrame_) holdForFrames(std::make_shared<const Json::Value>(std::move(worldValue)));
     addJ2b2World(frameByFrame_ ? *frameValue_ : worldValue, world);
     return true;
 }
@@ -212,15 +212,19 @@ bool b2dJson::addFromFileFrameByFrame(const char* filename, std::string& errorMs
 }
 
 void b2dJson::addFromValueFrameByFrame(Json::Value worldValue, b2World* world, int chunkIndex) {
+    addFromValueFrameByFrame(std::make_shared<const Json::Value>(std::move(worldValue)), world, chunkIndex);
+}
+
+void b2dJson::addFromValueFrameByFrame(std::shared_ptr<const Json::Value> worldValue, b2World* world, int chunkIndex) {
     frameByFrame_ = true;
     chunkIndex_ = chunkIndex;
     frameWorld_ = world;
-    holdForFrames(std::move(worldValue));
+    holdForFrames(worldValue ? std::move(worldValue) : std::make_shared<const Json::Value>());
 }
 
-void b2dJson::holdForFrames(Json::Value worldValue) {
+void b2dJson::holdForFrames(std::shared_ptr<const Json::Value> worldValue) {
     // A newly held scene loads from its start, also in a loader that loaded one before.
-    frameValue_ = std::make_shared<const Json::Value>(std::move(worldValue));
+    frameValue_ = std::move(worldValue);
     startScene(*frameValue_);
     nextBodyIndex_ = nextJointIndex_ = nextGearJointIndex_ = nextImageIndex_ = 0;
     heldJointCount_ = scene_json::countUntilNull(member(*frameValue_, "joint"));

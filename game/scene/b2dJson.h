@@ -47,6 +47,10 @@ public:
     // joints, then one image; every body is shifted 1000 m right per chunk number.
     bool addFromFileFrameByFrame(const char* filename, std::string& errorMsg, b2World* world);
     void addFromValueFrameByFrame(Json::Value worldValue, b2World* world, int chunkIndex);
+    // The same, holding a value that others may hold too (never changed once made): a streamed run
+    // loads each of its five chunk files over and over, and a copy per chunk was a tree of some
+    // thousands of values made and freed again. A null value is an empty scene.
+    void addFromValueFrameByFrame(std::shared_ptr<const Json::Value> worldValue, b2World* world, int chunkIndex);
     // One step; true when there is nothing (more) to do.
     bool loadFrameByFrame();
     // Frame by frame, leaves the joints out of loadFrameByFrame for the caller to make with addHeldJoints,
@@ -145,7 +149,7 @@ public:
 
 private:
     std::unique_ptr<b2World> buildWorld(const Json::Value& worldValue);
-    void holdForFrames(Json::Value worldValue);
+    void holdForFrames(std::shared_ptr<const Json::Value> worldValue);
     void startScene(const Json::Value& worldValue);
     b2Body* createBody(b2World& world, const Json::Value& bodyValue);
     void createFixture(b2Body& body, const Json::Value& fixtureValue);

@@ -13,12 +13,12 @@
 
 namespace {
 
-Json::Value chunkFile(const std::string& name) {
+std::shared_ptr<const Json::Value> chunkFile(const std::string& name) {
     b2dJson reader;
     std::string error;
     Json::Value value = reader.valueFromFile((std::string(RF_LEVEL_FIXTURES) + "/" + name).c_str(), error);
     EXPECT_FALSE(value.isNull()) << name << ": " << error;
-    return value;
+    return std::make_shared<const Json::Value>(std::move(value));
 }
 
 // A world with something moving in it, so that stepping it does real work beside the worker.
@@ -37,7 +37,7 @@ std::unique_ptr<b2World> fallingBoxWorld() {
 int bodiesIn(const b2World& world) { return world.GetBodyCount(); }
 
 TEST(ChunkPreparer, HandsOverEachChunkOnceCompleteWhileTheWorldSteps) {
-    const std::vector<Json::Value> files = {chunkFile("flat_0.json"), chunkFile("flat_1.json")};
+    const std::vector<std::shared_ptr<const Json::Value>> files = {chunkFile("flat_0.json"), chunkFile("flat_1.json")};
     const int bodiesPerFile[] = {8, 9};
     auto world = fallingBoxWorld();
     ChunkPreparer preparer;
@@ -45,7 +45,7 @@ TEST(ChunkPreparer, HandsOverEachChunkOnceCompleteWhileTheWorldSteps) {
 
     constexpr int kChunks = 300;
     for (int chunk = 1; chunk <= kChunks; ++chunk) {
-        const Json::Value& file = files[static_cast<size_t>(chunk % 2)];
+        const std::shared_ptr<const Json::Value>& file = files[static_cast<size_t>(chunk % 2)];
         ASSERT_TRUE(preparer.start(file, world.get(), chunk));
         EXPECT_TRUE(preparer.busy());
         EXPECT_FALSE(preparer.start(file, world.get(), chunk + 1)) << "a second worker while one runs";
@@ -65,16 +65,18 @@ TEST(ChunkPreparer, HandsOverEachChunkOnceCompleteWhileTheWorldSteps) {
         ASSERT_NE(loader->groundBody, nullptr);
         ASSERT_EQ(loader->coinBodies.size(), 2u);
         EXPECT_FLOAT_EQ(loader->coinBodies[0]->GetPosition().x, 200.f + 1000.f * static_cast<float>(chunk));
+        EXPECT_EQ(loader->takeHeldScene(), file) << "the file's own value, not a copy";
         // Keep the world at its size, as the level's clean-up does.
         for (b2Body* body : loader->getBodies()) world->DestroyBody(body);
     }
 }
 
 TEST(ChunkPreparer, DestroyedOrCancelledMidPrepareJoinsItsWorkerAndCreatesNothing) {
-    // A scene large enough that copying it keeps the worker busy for a while.
-    Json::Value big = chunkFile("flat_0.json");
-    const Json::Value coin = big["body"][1];
-    for (int i = 0; i < 2000; ++i) big["body"].append(coin);
+    // A scene large enough that reading it keeps the worker busy for a while.
+    Json::Value grown = *chunkFile("flat_0.json");
+    const Json::Value coin = grown["body"][1];
+    for (int i = 0; i < 2000; ++i) grown["body"].append(coin);
+    const auto big = std::make_shared<const Json::Value>(std::move(grown));
 
     auto world = fallingBoxWorld();
     for (int round = 0; round < 50; ++round) {
@@ -95,7 +97,7 @@ TEST(ChunkPreparer, DestroyedOrCancelledMidPrepareJoinsItsWorkerAndCreatesNothin
 
 TEST(ChunkPreparer, AChunkFileThatFailedToParseCompletesAtOnceWithNoBodies) {
     auto world = fallingBoxWorld();
-    const Json::Value failed;
+    const auto failed = std::make_shared<const Json::Value>();
     ChunkPreparer preparer;
     ASSERT_TRUE(preparer.start(failed, world.get(), 3));
     std::optional<b2dJson> loader;
@@ -109,7 +111,7 @@ TEST(ChunkPreparer, AChunkFileThatFailedToParseCompletesAtOnceWithNoBodies) {
 // What the asking thread gives up (a loaded scene, a cleaned chunk's tables) is freed by the next worker,
 // not by the asker; what no worker took goes with the preparer.
 TEST(ChunkPreparer, FreesGarbageOnTheNextWorkerAndTheRestWithItself) {
-    const Json::Value file = chunkFile("flat_0.json");
+    const std::shared_ptr<const Json::Value> file = chunkFile("flat_0.json");
     auto world = fallingBoxWorld();
     const std::thread::id asker = std::this_thread::get_id();
     std::vector<std::thread::id> freedOn;
@@ -145,7 +147,7 @@ TEST(ChunkPreparer, FreesGarbageOnTheNextWorkerAndTheRestWithItself) {
 // One thread prepares chunk after chunk (a thread made per chunk cost its asking frame the making);
 // stop() lets the job under way finish and keeps its loader, and the next start makes a new thread.
 TEST(ChunkPreparer, OneThreadPreparesEveryChunkUntilStoppedAndAStopKeepsWhatItMade) {
-    const Json::Value file = chunkFile("flat_0.json");
+    const std::shared_ptr<const Json::Value> file = chunkFile("flat_0.json");
     auto world = fallingBoxWorld();
     std::vector<std::thread::id> freedOn;
     std::mutex freedLock;

@@ -238,6 +238,32 @@ TEST(b2dJsonFrameByFrame, FromAFileAndWhenThereIsNothingToLoad) {
     EXPECT_EQ(world.GetBodyCount(), 3);
 }
 
+// Loaders of the same parsed file hold it, not copies, and leave it as it was; a null one is empty.
+TEST(b2dJsonFrameByFrame, LoadersOfOneSharedValueEachBuildTheirChunkAndLeaveItUnchanged) {
+    b2World world(b2Vec2(0.f, -10.f));
+    const auto file = std::make_shared<const Json::Value>(fixtureValue("chunk_three_bodies.json"));
+    b2dJson first, second;
+    first.addFromValueFrameByFrame(file, &world, 1);
+    second.addFromValueFrameByFrame(file, &world, 2);
+    // Interleaved, as a chunk still completing while the next is made would be.
+    bool firstDone = false, secondDone = false;
+    while (!firstDone || !secondDone) {
+        if (!firstDone) firstDone = first.loadFrameByFrame();
+        if (!secondDone) secondDone = second.loadFrameByFrame();
+    }
+    EXPECT_EQ(world.GetBodyCount(), 6);
+    EXPECT_EQ(first.getBodyByName("bridge_part")->GetPosition().x, 1012.f);
+    EXPECT_EQ(second.getBodyByName("bridge_part")->GetPosition().x, 2012.f);
+    EXPECT_EQ(*file, fixtureValue("chunk_three_bodies.json"));
+    EXPECT_EQ(first.takeHeldScene(), file);
+    EXPECT_EQ(second.takeHeldScene(), file);
+
+    b2dJson none;
+    none.addFromValueFrameByFrame(std::shared_ptr<const Json::Value>(), &world, 3);
+    EXPECT_TRUE(none.loadFrameByFrame());
+    EXPECT_EQ(world.GetBodyCount(), 6);
+}
+
 TEST(b2dJsonFrameByFrame, AddFromFileLeavesFrameByFrameMode) {
     b2World world(b2Vec2(0.f, -10.f));
     b2dJson json;
