@@ -111,6 +111,8 @@ bool SimpleLevel::buildLandscape(const std::string& baseName, engine::Vec2 r1, e
     initPhysics(baseName);
     if (!world_) return false;
     initLevelDrawing();
+    // After the drawing, which puts chunk 0's ground into the broadphase: room for three chunks of it.
+    reserveBroadphase(kChunksDrawnAtOnce * world_->GetProxyCount());
     return true;
 }
 
@@ -159,6 +161,22 @@ bool SimpleLevel::initVehicle() {
     vehicle_ = vehicle;
     gameLayer_->addChild(vehicle_, 0);
     return true;
+}
+
+// Box2D's broadphase tree doubles its node array when it runs out of nodes, copying itself into fresh
+// memory in the frame whose fixture needed the node: on the planet that was a coin frame at 1.6 km (the
+// tree going from 4096 to 8192 nodes, some 100 page faults). The tree never shrinks, so a chain of that
+// many edges made and destroyed now leaves it big enough for the run.
+void SimpleLevel::reserveBroadphase(int proxies) {
+    if (proxies <= 0) return;
+    std::vector<b2Vec2> points(static_cast<size_t>(proxies) + 1);
+    for (size_t i = 0; i < points.size(); ++i) points[i].Set(static_cast<float>(i), -10000.f);
+    b2ChainShape chain;
+    chain.CreateChain(points.data(), static_cast<int32>(points.size()), points.front(), points.back());
+    b2BodyDef def;
+    b2Body* room = world_->CreateBody(&def);
+    room->CreateFixture(&chain, 0.f);
+    world_->DestroyBody(room);
 }
 
 void SimpleLevel::initLevelDrawing() {

@@ -84,6 +84,8 @@ public:
     // adds the vehicle. False when no vehicle could be set up.
     bool initPhysics(const std::string& baseName);
     bool initVehicle();
+    // Grows the world's broadphase tree to hold that many proxies besides those it holds.
+    void reserveBroadphase(int proxies);
     // Ground drawing, background, chunk 0's coins, clocks and bridge, and the first camera placement.
     void initLevelDrawing();
     // One step after building, so that the first frame shows settled joints.
