@@ -104,13 +104,17 @@ std::vector<RunResult> runAll(const std::vector<RunSetup>& setups, int jobs, con
     return results;
 }
 
+// Loads the game's content into this process, or says on stderr why it could not.
+bool openGame(balance::BalanceGame& game, const std::string& assets) {
+    std::string error;
+    if (game.open(assets, error)) return true;
+    std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
+    return false;
+}
+
 int runWorker(const std::string& runList, const std::string& assets) {
     balance::BalanceGame game;
-    std::string error;
-    if (!game.open(assets, error)) {
-        std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
-        return 1;
-    }
+    if (!openGame(game, assets)) return 1;
     std::istringstream runs(runList);
     for (std::string run; std::getline(runs, run, '/');) {
         size_t i = 0;
@@ -497,11 +501,7 @@ std::vector<long> career(const std::string& assets, int runs = kCareerRuns) {
 
 int runCareer(int runs, const std::string& assets) {
     balance::BalanceGame game;
-    std::string error;
-    if (!game.open(assets, error)) {
-        std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
-        return 1;
-    }
+    if (!openGame(game, assets)) return 1;
     for (int k = 0; k < runs; ++k) {
         RunSetup s = setupOf(0, 0, 0, BotKind::HumanLike, uint32_t(k + 1));
         s.freshStore = k == 0;
@@ -795,8 +795,7 @@ int check(int jobs, const std::string& assets) {
     // Upgrades help: top speed rises with every engine level, for every kind.
     std::string flat;
     balance::BalanceGame game;
-    std::string error;
-    if (!game.open(assets, error)) return 1;
+    if (!openGame(game, assets)) return 1;
     for (int v = 0; v < balance::kVehicleCount; ++v) {
         float last = 0.f;
         for (int e = 0; e <= balance::kMaxLevel; ++e) {
@@ -916,11 +915,7 @@ int main(int argc, char** argv) {
     report << "## Balance report\n";
     if (bareOnly) {
         balance::BalanceGame game;
-        std::string error;
-        if (!game.open(assets, error)) {
-            std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
-            return 1;
-        }
+        if (!openGame(game, assets)) return 1;
         bareTables(report);
         stepOptions(report);
         std::fputs(report.str().c_str(), stdout);
@@ -935,11 +930,7 @@ int main(int argc, char** argv) {
         std::vector<std::vector<RunResult>> bySet(std::size(kSets));
         for (size_t i = 0; i < ladder.size(); ++i) bySet[i / balance::kVehicleCount].push_back(ladder[i]);
         balance::BalanceGame game;
-        std::string error;
-        if (!game.open(assets, error)) {
-            std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
-            return 1;
-        }
+        if (!openGame(game, assets)) return 1;
         strengthTable(report, strengths(0));
         priceLadderTable(report, bySet);
         std::fputs(report.str().c_str(), stdout);
@@ -963,11 +954,7 @@ int main(int argc, char** argv) {
     {
         // The bare vehicles need the content loaded in this process too.
         balance::BalanceGame game;
-        std::string error;
-        if (!game.open(assets, error)) {
-            std::fprintf(stderr, "bench_balance: %s\n", error.c_str());
-            return 1;
-        }
+        if (!openGame(game, assets)) return 1;
         strengthTable(report, strengths(0));
         bareTables(report);
         stepOptions(report);

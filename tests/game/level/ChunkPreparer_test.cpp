@@ -36,6 +36,26 @@ std::unique_ptr<b2World> fallingBoxWorld() {
 // The body list's length: the world is the truth about what was created.
 int bodiesIn(const b2World& world) { return world.GetBodyCount(); }
 
+// Garbage for a preparer to free, which notes the thread that freed it.
+class FreeRecorder {
+public:
+    std::shared_ptr<const void> garbage() {
+        return std::shared_ptr<const void>(new int(0), [this](const void* p) {
+            std::lock_guard<std::mutex> lock(lock_);
+            threads_.push_back(std::this_thread::get_id());
+            delete static_cast<const int*>(p);
+        });
+    }
+    std::vector<std::thread::id> threads() const {
+        std::lock_guard<std::mutex> lock(lock_);
+        return threads_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::vector<std::thread::id> threads_;
+};
+
 TEST(ChunkPreparer, HandsOverEachChunkOnceCompleteWhileTheWorldSteps) {
     const std::vector<std::shared_ptr<const Json::Value>> files = {chunkFile("flat_0.json"), chunkFile("flat_1.json")};
     const int bodiesPerFile[] = {8, 9};
@@ -114,32 +134,25 @@ TEST(ChunkPreparer, FreesGarbageOnTheNextWorkerAndTheRestWithItself) {
     const std::shared_ptr<const Json::Value> file = chunkFile("flat_0.json");
     auto world = fallingBoxWorld();
     const std::thread::id asker = std::this_thread::get_id();
-    std::vector<std::thread::id> freedOn;
-    std::mutex freedLock;
-    auto garbage = [&] {
-        return std::shared_ptr<const void>(new int(0), [&](const void* p) {
-            std::lock_guard<std::mutex> lock(freedLock);
-            freedOn.push_back(std::this_thread::get_id());
-            delete static_cast<const int*>(p);
-        });
-    };
+    FreeRecorder freed;
     {
         ChunkPreparer preparer;
-        preparer.freeLater(garbage());
-        preparer.freeLater(garbage());
+        preparer.freeLater(freed.garbage());
+        preparer.freeLater(freed.garbage());
         preparer.freeLater(nullptr);
         EXPECT_EQ(preparer.garbageHeld(), 2u);
         ASSERT_TRUE(preparer.start(file, world.get(), 1));
         EXPECT_EQ(preparer.garbageHeld(), 0u);
         ASSERT_TRUE(preparer.takeWaiting().has_value());
         {
-            std::lock_guard<std::mutex> lock(freedLock);
+            const std::vector<std::thread::id> freedOn = freed.threads();
             ASSERT_EQ(freedOn.size(), 2u);
             EXPECT_NE(freedOn[0], asker);
             EXPECT_NE(freedOn[1], asker);
         }
-        preparer.freeLater(garbage());
+        preparer.freeLater(freed.garbage());
     }
+    const std::vector<std::thread::id> freedOn = freed.threads();
     ASSERT_EQ(freedOn.size(), 3u);
     EXPECT_EQ(freedOn[2], asker);
 }
@@ -149,34 +162,26 @@ TEST(ChunkPreparer, FreesGarbageOnTheNextWorkerAndTheRestWithItself) {
 TEST(ChunkPreparer, OneThreadPreparesEveryChunkUntilStoppedAndAStopKeepsWhatItMade) {
     const std::shared_ptr<const Json::Value> file = chunkFile("flat_0.json");
     auto world = fallingBoxWorld();
-    std::vector<std::thread::id> freedOn;
-    std::mutex freedLock;
-    auto garbage = [&] {
-        return std::shared_ptr<const void>(new int(0), [&](const void* p) {
-            std::lock_guard<std::mutex> lock(freedLock);
-            freedOn.push_back(std::this_thread::get_id());
-            delete static_cast<const int*>(p);
-        });
-    };
+    FreeRecorder freed;
     ChunkPreparer preparer;
     EXPECT_FALSE(preparer.running());
     ASSERT_TRUE(preparer.warmUp());
     EXPECT_TRUE(preparer.running());
     EXPECT_FALSE(preparer.busy()) << "a thread made, no chunk started";
     for (int chunk = 1; chunk <= 4; ++chunk) {
-        preparer.freeLater(garbage());
+        preparer.freeLater(freed.garbage());
         ASSERT_TRUE(preparer.start(file, world.get(), chunk));
         ASSERT_TRUE(preparer.takeWaiting().has_value());
     }
     {
-        std::lock_guard<std::mutex> lock(freedLock);
+        const std::vector<std::thread::id> freedOn = freed.threads();
         ASSERT_EQ(freedOn.size(), 4u);
         for (const std::thread::id& id : freedOn) EXPECT_EQ(id, freedOn[0]) << "one worker for every chunk";
         EXPECT_NE(freedOn[0], std::this_thread::get_id());
     }
 
     // Stopped while it may still be preparing: the loader is there to take, without a thread.
-    preparer.freeLater(garbage());
+    preparer.freeLater(freed.garbage());
     ASSERT_TRUE(preparer.start(file, world.get(), 5));
     preparer.stop();
     EXPECT_FALSE(preparer.running());
@@ -187,11 +192,11 @@ TEST(ChunkPreparer, OneThreadPreparesEveryChunkUntilStoppedAndAStopKeepsWhatItMa
     EXPECT_FALSE(preparer.busy());
     preparer.stop();  // twice: nothing to end
 
-    preparer.freeLater(garbage());
+    preparer.freeLater(freed.garbage());
     ASSERT_TRUE(preparer.start(file, world.get(), 6)) << "a stopped preparer starts a new thread";
     EXPECT_TRUE(preparer.running());
     ASSERT_TRUE(preparer.takeWaiting().has_value());
-    std::lock_guard<std::mutex> lock(freedLock);
+    const std::vector<std::thread::id> freedOn = freed.threads();
     ASSERT_EQ(freedOn.size(), 6u);
     EXPECT_EQ(freedOn[4], freedOn[0]) << "the job under way at the stop was done by the old thread";
     EXPECT_NE(freedOn[5], std::this_thread::get_id());
