@@ -19,9 +19,16 @@
 //    completes and is cleaned on the way): resident memory at the start, after 5 km and at the end, and
 //    the bodies, fixtures and joints the world holds at the end.
 //
-// usage: bench_level_run [--levels 0,1,2,3] [--repeats N] [--km K] [--cpus LIST] [ASSETS_DIR]
+// usage: bench_level_run [--levels 0,1,2,3] [--repeats N] [--km K] [--cpus LIST] [--lockstep] [ASSETS_DIR]
 //   --cpus pins every measuring process to those processors (say two: the main thread and the chunk
-//   worker). Each repeat is a child process: bench_level_run --child drive|fly LEVEL KM ASSETS.
+//   worker). Each repeat is a child process: bench_level_run --child drive|fly LEVEL KM ASSETS [FRAMES].
+//   --lockstep drives with the director in lockstep (each chunk taken on a fixed frame after its worker
+//   starts), so that every repeat runs the same frames. The children write each frame's CPU time, item and
+//   the car's position to FRAMES; once the repeats are seen to have run the same frames, the parent adds the
+//   figures of the series of each frame's fastest time over the repeats. The machine only ever adds time to a
+//   frame, so that series is the code's own cost with little of the machine's interference; it is not what
+//   one run on a shared machine shows. Beside it, the series of each frame's median over the repeats and the
+//   spread between the two tell how much the machine adds.
 #include <box2d/box2d.h>
 #include <sched.h>
 #include <unistd.h>
@@ -29,8 +36,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,7 +103,8 @@ double residentMegabytes() {
 
 class Headless {
 public:
-    bool open(const std::string& assets) {
+    bool open(const std::string& assets, bool lockstep = false) {
+        director_.setLockstep(lockstep);
         if (!engine::KeyValueStore::openShared(":memory:")) return false;
         engine::FileUtils::getInstance().setAssetRoot(assets);
         engine::FileUtils::getInstance().setSearchPaths({"small"});
@@ -248,9 +258,18 @@ Item itemOf(const StreamState& a, const StreamState& b) {
     return kOther;
 }
 
-int driveRun(int levelId, double km, const std::string& assets) {
+// One frame of a lockstep run as a child writes it: what the parent compares across repeats (the item and the
+// car's position after the frame, bit for bit) and the frame's CPU time.
+struct FrameRecord {
+    double cpuUs = 0.0;
+    float x = 0.f, y = 0.f;
+    int32_t item = 0;
+};
+
+// framesFile: where to write each frame's record, or empty for a run as the game runs (no lockstep, no records).
+int driveRun(int levelId, double km, const std::string& assets, const std::string& framesFile) {
     Headless host;
-    if (!host.open(assets)) return 1;
+    if (!host.open(assets, !framesFile.empty())) return 1;
     SimpleLevel* level = host.startRun(levelId);
     if (!level) return 1;
     Vehicle& car = *level->getVehicle();
@@ -269,6 +288,7 @@ int driveRun(int levelId, double km, const std::string& assets) {
     std::array<std::vector<double>, std::size(kItems)> byItem;
     constexpr size_t kSlowestKept = 8;
     std::vector<std::pair<double, Item>> slowest;  // a min-heap of the slowest frames
+    std::vector<FrameRecord> records;
     for (; frames < frameLimit && !level->isFinished(); ++frames) {
         const float x = car.getBody()->GetPosition().x;
         if (x >= goal) break;
@@ -289,6 +309,10 @@ int driveRun(int levelId, double km, const std::string& assets) {
         const double step = static_cast<double>(level->getLastUpdateStepMillis()) * 1000.0;
         const Item item = itemOf(before, StreamState::of(*level));
         byItem[item].push_back(us);
+        if (!framesFile.empty()) {
+            const b2Vec2 at = car.getBody()->GetPosition();
+            records.push_back({us, at.x, at.y, item});
+        }
         slowest.push_back({us, item});
         std::push_heap(slowest.begin(), slowest.end(), std::greater<>());
         if (slowest.size() > kSlowestKept) {
@@ -350,6 +374,15 @@ int driveRun(int levelId, double km, const std::string& assets) {
     std::printf("\nslowest");
     for (const auto& [us, item] : slowest) std::printf(" %s:%.0f", kItems[item], us);
     std::printf("\n");
+    if (!framesFile.empty()) {
+        std::ofstream out(framesFile, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(records.data()),
+                  static_cast<std::streamsize>(records.size() * sizeof(FrameRecord)));
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", framesFile.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -408,9 +441,10 @@ std::map<std::string, double> parseFigures(const std::string& line) {
 }
 
 std::string runChild(const std::string& self, const std::string& cpus, const std::string& mode, int level, double km,
-                     const std::string& assets) {
+                     const std::string& assets, const std::string& frames = {}) {
     std::string command = (cpus.empty() ? std::string() : "taskset -c " + cpus + " ") + "'" + self + "' --child " +
                           mode + " " + std::to_string(level) + " " + std::to_string(km) + " '" + assets + "'";
+    if (!frames.empty()) command += " '" + frames + "'";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
@@ -433,18 +467,105 @@ void report(const char* title, const std::vector<std::map<std::string, double>>&
     }
 }
 
+std::vector<FrameRecord> readFrames(const std::string& path) {
+    std::vector<FrameRecord> records;
+    std::ifstream in(path, std::ios::binary);
+    FrameRecord r;
+    while (in.read(reinterpret_cast<char*>(&r), sizeof r)) records.push_back(r);
+    return records;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Where repeat b first ran another frame than repeat a, or empty when they ran the same frames.
+std::string firstDifference(const std::vector<FrameRecord>& a, const std::vector<FrameRecord>& b) {
+    char text[200];
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i].item == b[i].item && sameBits(a[i].x, b[i].x) && sameBits(a[i].y, b[i].y)) continue;
+        std::snprintf(text, sizeof text, "frame %zu: %s at (%.6f, %.6f) against %s at (%.6f, %.6f)", i,
+                      kItems[a[i].item], static_cast<double>(a[i].x), static_cast<double>(a[i].y), kItems[b[i].item],
+                      static_cast<double>(b[i].x), static_cast<double>(b[i].y));
+        return text;
+    }
+    if (a.size() == b.size()) return {};
+    std::snprintf(text, sizeof text, "%zu frames against %zu", a.size(), b.size());
+    return text;
+}
+
+void printSeries(const char* name, const std::vector<double>& v) {
+    const double median = percentile(v, 0.5);
+    std::printf("    %-30s %10.2f %10.2f %10.1f %8.2f %8.1f\n", name, median, percentile(v, 0.99), worst(v),
+                percentile(v, 0.99) / median, worst(v) / median);
+}
+
+// The figures of the series of each frame's fastest time over the repeats, when every repeat ran the same frames.
+void reportLockstep(const std::vector<std::vector<FrameRecord>>& repeats) {
+    for (size_t r = 0; r < repeats.size(); ++r) {
+        const std::string difference = repeats[r].empty() ? "no frames written"
+                                                          : firstDifference(repeats[0], repeats[r]);
+        if (difference.empty()) continue;
+        std::printf(
+            "  !!! LOCKSTEP BROKEN: repeat %zu did not run the frames of repeat 1 (%s). No fastest-of-repeats "
+            "figures; only the per-repeat figures above hold.\n",
+            r + 1, difference.c_str());
+        return;
+    }
+    const size_t n = repeats[0].size();
+    std::vector<double> fastest(n), middle(n), spread(n), times(repeats.size());
+    std::array<std::vector<double>, std::size(kItems)> fastestBy, middleBy;
+    std::vector<std::pair<double, size_t>> slowest;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t r = 0; r < repeats.size(); ++r) times[r] = repeats[r][i].cpuUs;
+        std::sort(times.begin(), times.end());
+        fastest[i] = times.front();
+        middle[i] = times[times.size() / 2];
+        spread[i] = middle[i] - fastest[i];
+        fastestBy[static_cast<size_t>(repeats[0][i].item)].push_back(fastest[i]);
+        middleBy[static_cast<size_t>(repeats[0][i].item)].push_back(middle[i]);
+        slowest.push_back({fastest[i], i});
+    }
+    std::printf("  lockstep: each frame's fastest of %zu repeats (%zu frames, the same in every repeat, bit for bit)\n",
+                repeats.size(), n);
+    std::printf("    %-30s %10s %10s %10s %8s %8s\n", "series", "median_us", "p99_us", "worst_us", "p99_x", "worst_x");
+    printSeries("fastest of the repeats", fastest);
+    printSeries("median of the repeats", middle);
+    std::printf("    %-30s %10.2f %10.2f %10.1f\n", "median - fastest (noise)", percentile(spread, 0.5),
+                percentile(spread, 0.99), worst(spread));
+    // Per item, against the fastest series' median: what the code costs in the frames that do that item.
+    const double median = percentile(fastest, 0.5), medianOfMiddle = percentile(middle, 0.5);
+    std::printf("    %-8s %8s %10s %8s %8s %18s\n", "item", "frames", "worst_us", "worst_x", "p99_x",
+                "median series x");
+    for (size_t i = 0; i < fastestBy.size(); ++i)
+        if (!fastestBy[i].empty())
+            std::printf("    %-8s %8zu %10.1f %8.1f %8.2f %18.1f\n", kItems[i], fastestBy[i].size(),
+                        worst(fastestBy[i]), worst(fastestBy[i]) / median, percentile(fastestBy[i], 0.99) / median,
+                        worst(middleBy[i]) / medianOfMiddle);
+    const size_t kept = std::min<size_t>(8, slowest.size());
+    std::partial_sort(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(kept), slowest.end(),
+                      std::greater<>());
+    std::printf("    slowest of the fastest series, frame:item:metre:us");
+    for (size_t k = 0; k < kept; ++k) {
+        const FrameRecord& f = repeats[0][slowest[k].second];
+        std::printf(" %zu:%s:%.0f:%.0f", slowest[k].second, kItems[f.item], static_cast<double>(f.x - repeats[0][0].x),
+                    slowest[k].first);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 5 && args[0] == "--child") {
+    if ((args.size() == 5 || args.size() == 6) && args[0] == "--child") {
         const int level = std::clamp(std::atoi(args[2].c_str()), 0, 3);
         const double km = std::atof(args[3].c_str());
-        return args[1] == "drive" ? driveRun(level, km, args[4]) : flyOver(level, km, args[4]);
+        return args[1] == "drive" ? driveRun(level, km, args[4], args.size() == 6 ? args[5] : std::string())
+                                  : flyOver(level, km, args[4]);
     }
     std::vector<int> levels = {0, 1, 2, 3};
     int repeats = 5;
     double km = 30.0;
+    bool lockstep = false;
     std::string cpus, assets = RF_ASSETS_DIR;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool more = i + 1 < args.size();
@@ -459,6 +580,8 @@ int main(int argc, char** argv) {
             km = std::max(6.0, std::atof(args[++i].c_str()));
         } else if (args[i] == "--cpus" && more) {
             cpus = args[++i];
+        } else if (args[i] == "--lockstep") {
+            lockstep = true;
         } else {
             assets = args[i];
         }
@@ -469,13 +592,23 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    std::printf("streamed runs of %.0f km, %d fresh processes each%s%s\n", km, repeats,
-                cpus.empty() ? "" : ", pinned to cpus ", cpus.c_str());
+    std::printf("streamed runs of %.0f km, %d fresh processes each%s%s%s\n", km, repeats,
+                cpus.empty() ? "" : ", pinned to cpus ", cpus.c_str(), lockstep ? ", driven in lockstep" : "");
     for (int level : levels) {
         std::vector<std::map<std::string, double>> drives, flights;
         std::vector<std::string> slowest;
+        std::vector<std::vector<FrameRecord>> frames;
         for (int r = 0; r < repeats; ++r) {
-            const std::string out = runChild(self, cpus, "drive", level, km, assets);
+            const std::string path = lockstep ? (std::filesystem::temp_directory_path() /
+                                                 ("bench_level_run." + std::to_string(getpid()) + "." +
+                                                  std::to_string(level) + "." + std::to_string(r) + ".frames"))
+                                                    .string()
+                                              : std::string();
+            const std::string out = runChild(self, cpus, "drive", level, km, assets, path);
+            if (lockstep) {
+                frames.push_back(readFrames(path));
+                std::filesystem::remove(path, ec);
+            }
             drives.push_back(parseFigures(out));
             if (const size_t at = out.find("slowest"); at != std::string::npos)
                 slowest.push_back(out.substr(at, out.find('\n', at) - at));
@@ -520,6 +653,7 @@ int main(int argc, char** argv) {
         for (const std::string& line : slowest) std::printf("    %s\n", line.c_str());
         report("flown over at 2 m a frame", flights,
                {"rss_start_mb", "rss5_mb", "rss_end_mb", "end_over_5km", "bodies", "fixtures", "joints", "loaders"});
+        if (lockstep) reportLockstep(frames);
     }
     return 0;
 }
