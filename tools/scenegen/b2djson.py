@@ -131,13 +131,14 @@ class Fixture:
 
 class Body:
     def __init__(self, name="", kind=STATIC, position=(0.0, 0.0), angle=0.0, active=True, fixtures=None,
-                 angular_damping=0.0, linear_damping=0.0, bullet=False, mass_center=None):
+                 angular_damping=0.0, linear_damping=0.0, bullet=False, mass_center=None, awake=True):
         self.name, self.kind, self.position, self.angle, self.active = name, kind, position, angle, active
         # where the mass sits when it is not where the fixtures' area puts it (a low engine, heavy axles)
         self.mass_center = mass_center
         self.fixtures = fixtures or []
         self.angular_damping, self.linear_damping, self.bullet = angular_damping, linear_damping, bullet
         self.custom = []
+        self.awake = awake
 
     def mass_data(self):
         total = cx = cy = inertia = 0.0
@@ -166,7 +167,7 @@ class Body:
         out["angle"] = hexf(self.angle)
         out["angularDamping"] = hexf(self.angular_damping)
         out["angularVelocity"] = 0
-        out["awake"] = self.kind == DYNAMIC
+        out["awake"] = self.kind == DYNAMIC and self.awake
         out["bullet"] = self.bullet
         if self.custom:
             out["customProperties"] = self.custom

@@ -24,6 +24,10 @@ STAR_RADIUS = 0.55
 PLANK_THICKNESS = 0.24
 PLANK_LENGTH = 1.0
 PLANK_MASS = 4.0
+# A chain of planks pinned at both ends never comes to rest undamped: it sways for good, and every plank is
+# solved each step long after the car has gone (the city keeps some 90 planks awake). Damped, a bridge settles
+# and sleeps about 10 s after the car leaves it; asleep in the file, it costs nothing until a car touches it.
+PLANK_DAMPING = 1.0
 CHAIN_PIECES = 4
 VEHICLE_START_X = 10.0
 
@@ -94,6 +98,7 @@ def chunk_scene(land, course, points, before, after):
             shape = [(-half, -PLANK_THICKNESS / 2), (half, -PLANK_THICKNESS / 2), (half, PLANK_THICKNESS / 2),
                      (-half, PLANK_THICKNESS / 2)]
             plank = scene.add(Body("bridge_part", DYNAMIC, (xa + half + i * length, cy), active=False,
+                                   linear_damping=PLANK_DAMPING, angular_damping=PLANK_DAMPING, awake=False,
                                    fixtures=[Fixture("bridge_part_fx", ("polygon", shape), density=density,
                                                      friction=0.9, category=CAT_PLANK, mask=MASK_PLANK)]))
             if previous is None:
