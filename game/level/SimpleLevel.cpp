@@ -317,6 +317,7 @@ void SimpleLevel::update(float dt) {
     handleAchievements(dt);
     if (vehicle_) groundLayer_->setCarPos(chassisPosition().x);
     checkStreamingThresholds();
+    restBridgesLeftBehind();
 }
 
 // Distances are whole metres in an int; anything farther than this is a broken world, not a drive.

@@ -75,6 +75,9 @@ public:
     static constexpr int kClockTag = 20;
     static constexpr int kStarTag = 30;
     static constexpr int kBridgePlankTag = 50;
+    // Off every screen behind the car; looked at twice a second.
+    static constexpr float kBridgeRestBehindMetres = 50.f;
+    static constexpr int kBridgeRestEveryFrames = 30;
 
     ~SimpleLevel() override;
 
@@ -205,6 +208,8 @@ protected:
     bool initStarsForRepeat();
     bool initBridgeForRepeat();
     void handleContacts();
+    // Puts to sleep the planks of bridges the car has left well behind.
+    void restBridgesLeftBehind();
 
     // Streaming hooks run by the per-frame update.
     void completeStreamedChunk();
@@ -281,6 +286,7 @@ private:
     size_t coinPlaceIndex_ = 0;
     size_t timeAdderPlaceIndex_ = 0;
     size_t plankPlaceIndex_ = 0;
+    int framesSinceBridgesRested_ = 0;
     bool groundDrawn_ = false;  // of the chunk being completed
     int chunkNumber_ = 0;
     bool chunkLoading_ = false;

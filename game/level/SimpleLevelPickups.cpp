@@ -144,6 +144,20 @@ bool SimpleLevel::initBridgeForRepeat() {
     return plankPlaceIndex_ >= loader.bridgePartBodies.size();
 }
 
+// A bridge the car has left sways on for seconds, every plank solved each step, though nothing touches it
+// again unless the car turns back, and then the touch wakes it. The whole bridge must sleep at once: one
+// awake plank wakes the planks joined to it.
+void SimpleLevel::restBridgesLeftBehind() {
+    if (++framesSinceBridgesRested_ < kBridgeRestEveryFrames) return;
+    framesSinceBridgesRested_ = 0;
+    const float behind = chassisPosition().x - kBridgeRestBehindMetres;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsAwake() || body->GetType() != b2_dynamicBody || body->GetPosition().x > behind) continue;
+        const auto* sprite = reinterpret_cast<const PhysicSprite*>(body->GetUserData().pointer);
+        if (sprite && sprite->tag() == kBridgePlankTag) body->SetAwake(false);
+    }
+}
+
 void SimpleLevel::handleContacts() {
     std::vector<b2Body*> pickups;
     bool inAir = true;

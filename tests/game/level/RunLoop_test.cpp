@@ -183,6 +183,26 @@ TEST_F(RunLoop, ACrashOnGroundOrPlankExplodesOnceAndShowsTheOverlayHalfASecondLa
     }
 }
 
+// A bridge sways on after the car has left it; well behind the car, off every screen, it is put to sleep.
+TEST_F(RunLoop, ABridgeTheCarHasLeftFarBehindIsPutToSleep) {
+    TestLevel* run = startRun();
+    ASSERT_NE(run, nullptr);
+    Vehicle& jeep = *run->getVehicle();
+    b2Body* plank = pickupBody(SimpleLevel::kBridgePlankTag);
+    ASSERT_NE(plank, nullptr);
+    // The fixture's plank is static; a bridge's sways. Kept from falling asleep by itself, so that only the
+    // level can put it to sleep.
+    plank->SetType(b2_dynamicBody);
+    plank->SetSleepingAllowed(false);
+    for (float past : {-20.f, 20.f, 60.f}) {
+        plank->SetAwake(true);
+        moveVehicle(jeep, plank->GetPosition().x + past - jeep.getBody()->GetPosition().x, 0.5f);
+        frames(SimpleLevel::kBridgeRestEveryFrames);
+        EXPECT_EQ(plank->IsAwake(), past < SimpleLevel::kBridgeRestBehindMetres) << "the car " << past << " m past it";
+    }
+    leaveRun();
+}
+
 TEST_F(RunLoop, TouchesPressThePedalOfTheirHalfAndReleaseItByWhereTheyBegan) {
     TestLevel* run = startRun();
     ASSERT_NE(run, nullptr);
