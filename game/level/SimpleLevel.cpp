@@ -176,6 +176,10 @@ void SimpleLevel::reserveBroadphase(int proxies) {
     b2BodyDef def;
     b2Body* room = world_->CreateBody(&def);
     room->CreateFixture(&chain, 0.f);
+    // Each proxy taken out of the broadphase is searched for in its whole list of proxies moved since the
+    // last step, which now holds every one just made: thousands times thousands of compares, some 8 ms.
+    // Pairing the moved proxies empties that list, as the first step would.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
     world_->DestroyBody(room);
 }
 
