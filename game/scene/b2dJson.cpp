@@ -191,10 +191,12 @@ void b2dJson::addJ2b2World(const Json::Value& worldValue, b2World* world) {
     const Json::Value& bodyArray = member(worldValue, "body");
     const Json::ArrayIndex bodyCount = scene_json::countUntilNull(bodyArray);
     for (Json::ArrayIndex i = 0; i < bodyCount; ++i) addBody(*world, bodyArray[i], static_cast<int>(i));
+    const Json::Value& jointArray = member(worldValue, "joint");
+    const Json::ArrayIndex jointCount = scene_json::countUntilNull(jointArray);
     Json::ArrayIndex next = 0;
-    addJoints(*world, member(worldValue, "joint"), false, next);
+    addJoints(*world, jointArray, jointCount, false, next);
     next = 0;
-    addJoints(*world, member(worldValue, "joint"), true, next);
+    addJoints(*world, jointArray, jointCount, true, next);
     const Json::Value& imageArray = member(worldValue, "image");
     const Json::ArrayIndex imageCount = scene_json::countUntilNull(imageArray);
     for (Json::ArrayIndex i = 0; i < imageCount; ++i) addImage(imageArray[i]);
@@ -298,8 +300,9 @@ size_t b2dJson::addHeldJoints(size_t limit) {
     if (!frameByFrame_ || !frameWorld_ || !frameValue_) return 0;
     const Json::Value& jointArray = member(*frameValue_, "joint");
     const int wanted = static_cast<int>(std::min(limit, heldJointsLeft()));
-    const int others = addJoints(*frameWorld_, jointArray, false, nextJointIndex_, wanted);
-    const int gears = addJoints(*frameWorld_, jointArray, true, nextGearJointIndex_, wanted - others);
+    const auto count = static_cast<Json::ArrayIndex>(heldJointCount_);
+    const int others = addJoints(*frameWorld_, jointArray, count, false, nextJointIndex_, wanted);
+    const int gears = addJoints(*frameWorld_, jointArray, count, true, nextGearJointIndex_, wanted - others);
     heldJointsTried_ += static_cast<size_t>(others + gears);
     return heldJointsLeft();
 }
@@ -319,8 +322,8 @@ void b2dJson::addBody(b2World& world, const Json::Value& bodyValue, int index) {
     indexToBody_[index] = body;
 }
 
-int b2dJson::addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next, int limit) {
-    const Json::ArrayIndex count = scene_json::countUntilNull(jointArray);
+int b2dJson::addJoints(b2World& world, const Json::Value& jointArray, Json::ArrayIndex count, bool gears,
+                       Json::ArrayIndex& next, int limit) {
     int tried = 0;
     for (; next < count; ++next) {
         const Json::Value& jointValue = jointArray[next];

@@ -163,9 +163,12 @@ private:
     b2Joint* createJoint(b2World& world, const Json::Value& jointValue);
     std::shared_ptr<b2dJsonImage> createImage(const Json::Value& imageValue);
     void addBody(b2World& world, const Json::Value& bodyValue, int index);
-    // The joints of the kind (the gears, or every other) from `next` on, at most `limit` of them (-1: no
-    // limit; 0 only moves `next` to the next one of the kind). How many were tried, made or refused.
-    int addJoints(b2World& world, const Json::Value& jointArray, bool gears, Json::ArrayIndex& next, int limit = -1);
+    // The joints of the kind (the gears, or every other) from `next` on, among the array's first `count`
+    // (those before its first null), at most `limit` of them (-1: no limit; 0 only moves `next` to the next
+    // one of the kind). How many were tried, made or refused. The count is the caller's: counting walks the
+    // whole array, and a chunk's joints come a few a frame.
+    int addJoints(b2World& world, const Json::Value& jointArray, Json::ArrayIndex count, bool gears,
+                  Json::ArrayIndex& next, int limit = -1);
     void addImage(const Json::Value& imageValue);
     template <class Item>
     void readCustomProperties(Item* item, const Json::Value& itemValue, std::vector<Item*>& carriers);
