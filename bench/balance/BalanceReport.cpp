@@ -57,7 +57,7 @@ RunSetup setupOf(int landscape, int vehicle, int level, BotKind bot, uint32_t se
 std::string encode(const RunResult& r) {
     std::ostringstream o;
     o << int(r.end) << ' ' << r.distance << ' ' << r.coins << ' ' << r.seconds << ' ' << r.topSpeed << ' ' << r.clocks
-      << ' ' << r.airShareLast40 << ' ' << r.wheelieBonus << ' ' << r.metresLast40;
+      << ' ' << r.airShareLast40 << ' ' << r.wheelieBonus << ' ' << r.metresLast40 << ' ' << r.clocksPassed;
     return o.str();
 }
 
@@ -66,7 +66,7 @@ RunResult decode(const std::string& line) {
     RunResult r;
     int end = int(RunEnd::NoRun);
     in >> end >> r.distance >> r.coins >> r.seconds >> r.topSpeed >> r.clocks >> r.airShareLast40 >> r.wheelieBonus >>
-        r.metresLast40;
+        r.metresLast40 >> r.clocksPassed;
     r.end = RunEnd(end);
     return r;
 }
@@ -178,13 +178,14 @@ void distanceTables(std::ostream& o, const Sweep& s) {
 }
 
 void planetAndWheelies(std::ostream& o, const Sweep& s) {
-    o << "\n### The planet with maxed cars (autopilot): clocks picked up, share of the last 40 s airborne\n\n";
+    o << "\n### The planet with maxed cars (autopilot): clocks picked up of those passed, share of the last 40 s "
+         "airborne\n\n";
     o << "| vehicle | metres | end | clocks | airborne |\n|---|---|---|---|---|\n";
     for (int v = 0; v < balance::kVehicleCount; ++v) {
         const RunResult& r = s.at(2, v, 2, 2);
         char buf[160];
-        std::snprintf(buf, sizeof buf, "| %s | %d | %s | %d | %.0f%% |\n", balance::vehicleName(v), r.distance,
-                      balance::endName(r.end), r.clocks, 100.0 * r.airShareLast40);
+        std::snprintf(buf, sizeof buf, "| %s | %d | %s | %d of %d | %.0f%% |\n", balance::vehicleName(v), r.distance,
+                      balance::endName(r.end), r.clocks, r.clocksPassed, 100.0 * r.airShareLast40);
         o << buf;
     }
     int wheelie = 0;
@@ -673,13 +674,22 @@ int check(int jobs, const std::string& assets) {
                 r.untilMetres = 6000;
                 setups.push_back(r);
             }
-    // Economy on every path: each kind fresh on the city, the first landscape a beginner buys, and on the
-    // mountains (at 5 they are mid-career runs). A run that comes 6 km has kept its clock through the cycle.
-    const int pathLands[] = {1, 3};
+    // Economy on every path: each kind fresh on the city, the first landscape a beginner buys, the planet and
+    // the mountains (at 5 they are mid-career runs). A run that comes 6 km has kept its clock through the cycle.
+    const int pathLands[] = {1, 2, 3};
     const size_t pathBegin = setups.size();
     for (int l : pathLands)
         for (int v = 0; v < balance::kVehicleCount; ++v) {
             RunSetup r = setupOf(l, v, 0, BotKind::HumanLike);
+            r.untilMetres = 6000;
+            setups.push_back(r);
+        }
+    // Upgrades help: every kind maxed on every landscape, to 6 km like the fresh runs it is held against; the
+    // super car's (the last id) are the difficulty runs above.
+    const size_t maxedBegin = setups.size();
+    for (int l = 0; l < balance::kLandscapeCount; ++l)
+        for (int v = 0; v < balance::kVehicleCount - 1; ++v) {
+            RunSetup r = setupOf(l, v, 15, BotKind::HumanLike);
             r.untilMetres = 6000;
             setups.push_back(r);
         }
@@ -713,9 +723,35 @@ int check(int jobs, const std::string& assets) {
     }
     c.expect(ends >= 1 && ends < balance::kLandscapeCount,
              "difficulty: a maxed super car (human-like) reaches the map end on some landscapes, not all", supers);
+    // maxed[landscape][vehicle id], human-like, seed 1.
+    std::vector<std::vector<RunResult>> maxed(balance::kLandscapeCount);
+    for (int l = 0; l < balance::kLandscapeCount; ++l) {
+        for (int v = 0; v < balance::kVehicleCount - 1; ++v)
+            maxed[size_t(l)].push_back(results[maxedBegin + size_t(l * (balance::kVehicleCount - 1) + v)]);
+        maxed[size_t(l)].push_back(results[plainEnd + 1 + size_t(l)]);
+    }
+    // A fast car flies high over the road: a clock it passes under it must still be taken.
     const RunResult& flier = results[plainEnd + 5];
-    c.expect(flier.clocks >= 20, "planet: a maxed jeep takes the clocks it flies over",
-             std::to_string(flier.clocks) + " clocks in " + metres(flier));
+    std::string missed;
+    int passed = flier.clocksPassed;
+    auto missedBy = [&missed](const RunResult& r, const std::string& who) {
+        if (r.clocks >= r.clocksPassed) return;
+        missed += std::string(missed.empty() ? "" : ", ") + who + " took " + std::to_string(r.clocks) + " of " +
+                  std::to_string(r.clocksPassed) + " in " + metres(r);
+    };
+    missedBy(flier, "the jeep (autopilot) on the planet");
+    for (int l = 0; l < balance::kLandscapeCount; ++l)
+        for (int v = 0; v < balance::kVehicleCount; ++v) {
+            const RunResult& r = maxed[size_t(l)][size_t(v)];
+            passed += r.clocksPassed;
+            missedBy(r, std::string(balance::vehicleName(v)) + " on the " + balance::landscapeName(l));
+        }
+    c.expect(missed.empty() && flier.clocksPassed >= 8,
+             "clocks reachable: every maxed kind (human-like) on every landscape, and a maxed jeep with the autopilot "
+             "on the planet, take every clock they pass, also flying over it",
+             missed.empty() ? "all " + std::to_string(passed) + " clocks passed taken (the jeep on the planet: " +
+                                  std::to_string(flier.clocks) + " in " + metres(flier) + ")"
+                            : missed);
 
     // A stretch nobody passes stops both runs (the clock stopped) short of the map end: named with where each
     // ended, and whether it stood (under 20 m in its last 40 s) or crashed.
@@ -759,6 +795,35 @@ int check(int jobs, const std::string& assets) {
         "upgrades help: distance does not fall by over 5 % as the engine line (every kind) or the buggy's and super "
         "car's 4wd line rises (human-like, forest, up to 15 km)",
         falls.empty() ? "no fall" : falls);
+
+    // Maxed against fresh, the same kind on the same landscape (seed 1; on the forest the fresh run is the engine
+    // line's first). Runs that end in the same gap between clocks differ by how far each coasts, so a maxed car
+    // short of the fresh one by at most 1 % of its reach counts as level.
+    auto freshRun = [&](int l, int v) -> const RunResult& {
+        if (l > 0) return results[pathBegin + size_t((l - 1) * balance::kVehicleCount + v)];
+        const auto engine = std::find_if(lines.begin(), lines.end(), [v](const LineRuns& r) {
+            return r.vehicle == v && std::string(r.line) == "engine";
+        });
+        return results[engine->at[0]];
+    };
+    std::string shorter;
+    int further = 0;
+    for (int l = 0; l < balance::kLandscapeCount; ++l)
+        for (int v = 0; v < balance::kVehicleCount; ++v) {
+            const RunResult &top = maxed[size_t(l)][size_t(v)], &start = freshRun(l, v);
+            const int a = std::min(reach(top), SimpleLevel::kDefaultMapLength);
+            const int b = std::min(reach(start), SimpleLevel::kDefaultMapLength);
+            further += a > b;
+            if (a < b - b / 100)
+                shorter += std::string(shorter.empty() ? "" : ", ") + balance::vehicleName(v) + " on the " +
+                           balance::landscapeName(l) + ": maxed " + metres(top) + ", fresh " + metres(start);
+        }
+    c.expect(shorter.empty(),
+             "upgrades help: a maxed car comes as far as the same kind fresh, or short by at most 1 %, on every "
+             "landscape (human-like)",
+             shorter.empty() ? "further in " + std::to_string(further) + " of 32" +
+                                   (further < 32 ? ", level within 1 % in the rest" : "")
+                             : shorter);
 
     const std::vector<RunResult> mid(results.begin() + long(midBegin), results.begin() + long(twiceBegin));
     const double midCoins = medianCoins(mid);
@@ -854,15 +919,15 @@ int check(int jobs, const std::string& assets) {
              "distinct: a dearer kind comes further than every cheaper kind slower on the flat, or level within 1 % "
              "(human-like, forest, every line at 0 and at 5, median of 3 seeds)",
              ladder);
-    // Economy on every path: a player who buys any kind and drives the forest (median of 3 seeds), the city or
-    // the mountains on it, fresh or with every line at 5. A run that comes 6 km has kept its clock through the
-    // whole cycle and would pay a 30 km run.
-    std::string paths;
-    long fewest = -1;
-    for (int l : {0, 1, 3})
+    // Economy on every path: a player who buys any kind and drives the forest (median of 3 seeds), the city, the
+    // planet or the mountains on it, fresh or with every line at 5. A run that comes 6 km has kept its clock through
+    // the whole cycle and would pay a 30 km run.
+    std::string paths, fewestOn;
+    for (int l = 0; l < balance::kLandscapeCount; ++l) {
+        long fewest = -1;
         for (int set = 0; set < 2; ++set)
             for (int v = 0; v < balance::kVehicleCount; ++v) {
-                const size_t k = l == 1 ? 0 : 1;  // the fresh runs' place among pathLands
+                const size_t k = size_t(l - 1);  // the fresh runs' place among pathLands
                 const RunResult& r = l == 0 ? (set == 0 ? fresh[size_t(v)] : some[size_t(v)])
                                             : results[set == 0 ? pathBegin + k * balance::kVehicleCount + size_t(v)
                                                                : midBegin + size_t(v * balance::kLandscapeCount + l)];
@@ -875,10 +940,12 @@ int check(int jobs, const std::string& assets) {
                              (kept ? metres(r) + ", keeps its clock"
                                    : std::to_string(r.coins) + " coins, " + std::to_string(n) + " runs");
             }
+        fewestOn += std::string(l ? ", " : "") + balance::landscapeName(l) + " " + std::to_string(fewest);
+    }
     c.expect(paths.empty(),
-             "economy: on every path on the forest, the city and the mountains (each kind at 0 and at 5) the whole "
-             "shop takes several hundred runs",
-             paths.empty() ? "the fewest " + std::to_string(fewest) + " runs" : paths);
+             "economy: on every path on every landscape (each kind at 0 and at 5) the whole shop takes several "
+             "hundred runs",
+             paths.empty() ? "the fewest runs: " + fewestOn : paths + " (the fewest runs: " + fewestOn + ")");
     std::printf("%d of the goals above failed\n", c.failed);
     return c.failed == 0 ? 0 : 1;
 }

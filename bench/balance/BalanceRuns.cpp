@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
@@ -21,6 +22,7 @@
 #include "game/level/SimpleLevel.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/LangManager.h"
+#include "game/scene/b2dJson.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/vehicles/VehicleFactory.h"
 #include "game/vehicles/VehicleState.h"
@@ -41,6 +43,7 @@ const char* endName(RunEnd end) {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+constexpr int kChunkFiles = SimpleLevel::kStarChunks;  // the cycle of chunk files the track repeats
 
 host::AutopilotReading reading(const VehicleState& s) {
     host::AutopilotReading r;
@@ -71,6 +74,7 @@ struct BalanceGame::Impl {
     bool hasScene = false;
     bool inRun = false;
     bool opened = false;
+    std::map<int, std::vector<float>> clocks;  // by landscape
 };
 
 BalanceGame::BalanceGame() : impl_(std::make_unique<Impl>()) {}
@@ -115,6 +119,23 @@ void BalanceGame::leaveRun() {
     impl_->director.replaceScene(engine::Scene::create());
     impl_->director.mainLoop(0.f);
     impl_->inRun = false;
+}
+
+const std::vector<float>& BalanceGame::clockPlaces(int landscape) {
+    auto found = impl_->clocks.find(landscape);
+    if (found != impl_->clocks.end()) return found->second;
+    std::vector<float>& places = impl_->clocks[landscape];
+    for (int n = 0; n < kChunkFiles; ++n) {
+        const std::string file = landscape_catalogue::chunkPath(landscape) + "_" + std::to_string(n) + ".json";
+        b2dJson loader;
+        std::string error;
+        // The world holds the bodies the positions are read from.
+        const std::unique_ptr<b2World> world = loader.readFromFile(file.c_str(), error);
+        if (!world) continue;
+        for (const b2Body* clock : loader.timeAdderBodies)
+            places.push_back(clock->GetPosition().x + SimpleLevel::kChunkLength * float(n));
+    }
+    return places;
 }
 
 long BalanceGame::storedCoins() {
@@ -190,6 +211,11 @@ RunResult BalanceGame::drive(const RunSetup& setup) {
     result.seconds = double(frame) / 60.0;
     result.distance = level->getDistance();
     result.coins = level->getRunCoins();
+    // The distance counts from where the chassis started; a clock is passed once the chassis is over it.
+    const float reached = float(result.distance + vehicle.getStartXPos());
+    const float cycle = SimpleLevel::kChunkLength * float(kChunkFiles);
+    for (float x : clockPlaces(setup.landscape))
+        if (x <= reached) result.clocksPassed += 1 + int((reached - x) / cycle);
     if (!airborne.empty())
         result.airShareLast40 = double(std::count(airborne.begin(), airborne.end(), true)) / double(airborne.size());
     if (!metres.empty()) result.metresLast40 = metres.back() - metres.front();

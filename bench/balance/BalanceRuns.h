@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/catalogue/LandscapeCatalogue.h"
 #include "game/catalogue/VehicleCatalogue.h"
@@ -48,6 +49,7 @@ struct RunResult {
     int wheelieBonus = 0;         // jump bonus paid while a wheel had been on the ground for 0.25 s (a wheelie)
     int firstFlipMetres = -1;     // where a crash happened within the run (-1: none)
     int metresLast40 = 0;         // how far it came in its last 40 s (a vehicle that stood: about 0)
+    int clocksPassed = 0;         // clocks lying on the track it came (taken or flown over)
 };
 
 // One process-wide headless game. Each run gets a fresh in-memory store holding only the given upgrades.
@@ -62,6 +64,9 @@ public:
 
 private:
     void leaveRun();
+    // Where the landscape's clocks lie along one cycle of its chunk files, in metres from the start of the
+    // first (the track lays the cycle end to end over and over); read from the files once.
+    const std::vector<float>& clockPlaces(int landscape);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

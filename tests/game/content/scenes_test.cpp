@@ -291,8 +291,12 @@ TEST(Scenes, ChunkBodiesAreInactiveAndPickupsAreSensors) {
             EXPECT_EQ(counts["star"], 20) << land << n;
             // Coins are few on purpose: each is worth the multiplier, which grows with the distance.
             EXPECT_GE(counts["coin"], 10) << land << n;
-            EXPECT_GE(counts["timeAdder"], 1) << land << n;
-            EXPECT_EQ(counts.size(), counts.count("bridge_part") + 5u) << land << n << ": unexpected body names";
+            // The last file may lie wholly in the gap across the wrap, the widest of the cycle.
+            if (n + 1 < kFiles) {
+                EXPECT_GE(counts["timeAdder"], 1) << land << n;
+            }
+            EXPECT_EQ(counts.size(), counts.count("bridge_part") + counts.count("timeAdder") + 4u)
+                << land << n << ": unexpected body names";
         }
     }
 }
