@@ -302,7 +302,11 @@ size_t b2dJson::addHeldJoints(size_t limit) {
     const int wanted = static_cast<int>(std::min(limit, heldJointsLeft()));
     const auto count = static_cast<Json::ArrayIndex>(heldJointCount_);
     const int others = addJoints(*frameWorld_, jointArray, count, false, nextJointIndex_, wanted);
-    const int gears = addJoints(*frameWorld_, jointArray, count, true, nextGearJointIndex_, wanted - others);
+    // Gears join joints made before them, so they come once every other joint is made. Asked for none, the
+    // pass would still walk the array to the next gear: with no gear in it, the whole array, in one frame.
+    const int gears = wanted > others
+                          ? addJoints(*frameWorld_, jointArray, count, true, nextGearJointIndex_, wanted - others)
+                          : 0;
     heldJointsTried_ += static_cast<size_t>(others + gears);
     return heldJointsLeft();
 }
